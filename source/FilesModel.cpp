@@ -1,10 +1,13 @@
 #include "source/FilesModel.h"
 
+#include "source/FilesSort.h"
+
 #include <QFileIconProvider>
 #include <QMimeData>
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -26,14 +29,27 @@ FilesModel::FilesModel(QObject* parent)
     m_folderIcon = icons.icon(QAbstractFileIconProvider::Folder);
 }
 
+const FileEntry& FilesModel::Row(int row) const
+{
+    return m_rows[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(row)])];
+}
+
 void FilesModel::Append(std::vector<FileEntry> rows)
 {
     if (rows.empty())
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
+    // Into an empty list (every relisting) the batch is taken whole, not moved row by row.
+    if (m_rows.empty())
+        m_rows = std::move(rows);
+    else
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+    const std::size_t shownBefore = m_shown.size();
+    m_shown.resize(m_rows.size());
+    std::iota(m_shown.begin() + static_cast<std::ptrdiff_t>(shownBefore), m_shown.end(),
+              static_cast<int>(shownBefore));
     endInsertRows();
 }
 
@@ -41,7 +57,51 @@ void FilesModel::Clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_shown.clear();
     endResetModel();
+}
+
+void FilesModel::Sort(int column)
+{
+    m_sortFlag = !m_sortFlag;
+    switch (column) {
+    case Name:
+        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Name, m_sortFlag));
+        break;
+    case Type:
+        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Type, m_sortFlag));
+        break;
+    case Size:
+        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Size, !m_sortFlag));
+        break;
+    case ModifiedDate:
+        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::ModifiedDate, !m_sortFlag));
+        break;
+    default:
+        break;
+    }
+}
+
+// Announced as a vertical sort (rows move, columns stay), which lets the selection model save
+// one persistent index per selected row range instead of one per selected cell.
+void FilesModel::ShowInOrder(std::vector<int> shown)
+{
+    if (shown == m_shown)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(m_rows.size());
+    for (std::size_t position = 0; position < shown.size(); ++position)
+        newRowOf[static_cast<std::size_t>(shown[position])] = static_cast<int>(position);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& persistent : from) {
+        const int stored = m_shown[static_cast<std::size_t>(persistent.row())];
+        to.append(index(newRowOf[static_cast<std::size_t>(stored)], persistent.column()));
+    }
+    changePersistentIndexList(from, to);
+    m_shown = std::move(shown);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int FilesModel::rowCount(const QModelIndex& parent) const
@@ -58,9 +118,9 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const FileEntry& row = m_rows[index.row()];
+    const FileEntry& row = Row(index.row());
     if (role == Qt::DecorationRole && index.column() == Name)
-        return row.isFolder ? m_folderIcon : m_fileIcon;
+        return row.IsFolder() ? m_folderIcon : m_fileIcon;
     if (role != Qt::DisplayRole)
         return {};
     switch (static_cast<Column>(index.column())) {
@@ -117,7 +177,7 @@ QMimeData* FilesModel::mimeData(const QModelIndexList& indexes) const
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QByteArray names;
     for (int row : rows)
-        names += QByteArray::fromStdString(m_rows[row].name) + '\n';
+        names += QByteArray::fromStdString(Row(row).name) + '\n';
     auto* data = new QMimeData;
     data->setData(kMimeType, names);
     return data;
