@@ -29,52 +29,81 @@ Block Specials(Block block)
     return (block == ',') | (block == '"') | (block == '\r') | (block == '\n');
 }
 
+using Halves = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t kBlock = sizeof(Block);
+
+Block FromHalves(std::uint64_t low, std::uint64_t high)
+{
+    return reinterpret_cast<Block>(Halves{low, high});
+}
+
 bool Any(Block found)
 {
-    std::array<std::uint64_t, 2> halves;
-    std::memcpy(halves.data(), &found, sizeof halves);
+    const auto halves = reinterpret_cast<Halves>(found);
     return (halves[0] | halves[1]) != 0;
 }
 
-// A field shorter than a block is read and written in two overlapping parts, so no byte beside
-// it is touched; the zeros that fill the rest of the block need no quotes.
-bool CopyShort(char* out, const char* text, std::size_t size)
+// A field is copied in two parts that overlap where it is shorter than both, so no byte beside
+// it is read or written; the check sees the same two parts.
+Block CopyPair8(char* out, const char* text, std::size_t size)
 {
-    std::array<std::uint64_t, 2> halves{};
-    if (size >= 8) {
-        halves[0] = Load<std::uint64_t>(text);
-        halves[1] = Load<std::uint64_t>(text + size - 8);
-        Store(out, halves[0]);
-        Store(out + size - 8, halves[1]);
-    } else if (size >= 4) {
+    const auto head = Load<std::uint64_t>(text);
+    const auto tail = Load<std::uint64_t>(text + size - 8);
+    Store(out, head);
+    Store(out + size - 8, tail);
+    return Specials(FromHalves(head, tail));
+}
+
+Block CopyPair16(char* out, const char* text, std::size_t size)
+{
+    const Block head = Load<Block>(text);
+    const Block tail = Load<Block>(text + size - kBlock);
+    Store(out, head);
+    Store(out + size - kBlock, tail);
+    return Specials(head) | Specials(tail);
+}
+
+// Fields over 32 bytes: whole blocks, the last one overlapping the one before it. Under 8 bytes:
+// two overlapping parts of 4 bytes, or single bytes.
+__attribute__((noinline)) Block CopyOther(char* out, const char* text, std::size_t size)
+{
+    if (size > 2 * kBlock) {
+        Block found{};
+        for (std::size_t offset = 0; offset + kBlock < size; offset += kBlock) {
+            const Block block = Load<Block>(text + offset);
+            Store(out + offset, block);
+            found |= Specials(block);
+        }
+        const Block last = Load<Block>(text + size - kBlock);
+        Store(out + size - kBlock, last);
+        return found | Specials(last);
+    }
+    if (size >= 4) {
         const auto head = Load<std::uint32_t>(text);
         const auto tail = Load<std::uint32_t>(text + size - 4);
         Store(out, head);
         Store(out + size - 4, tail);
-        halves[0] = head | std::uint64_t{tail} << 32;
-    } else if (size > 0) {
-        const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-        out[0] = text[0];
-        out[size / 2] = text[size / 2];
-        out[size - 1] = text[size - 1];
-        halves[0] = byte(0) | std::uint64_t{byte(size / 2)} << 8 | std::uint64_t{byte(size - 1)} << 16;
+        return Specials(FromHalves(head | std::uint64_t{tail} << 32, 0));
     }
-    return Any(Specials(Load<Block>(reinterpret_cast<const char*>(halves.data()))));
+    if (size == 0)
+        return Block{};
+    const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    out[0] = text[0];
+    out[size / 2] = text[size / 2];
+    out[size - 1] = text[size - 1];
+    return Specials(FromHalves(byte(0) | std::uint64_t{byte(size / 2)} << 8 | std::uint64_t{byte(size - 1)} << 16, 0));
 }
 
-// Whole blocks, the last one overlapping the one before it where the size is no multiple.
-bool CopyLong(char* out, const char* text, std::size_t size)
+// Copies the field to `out` as it is and gives the specials found in it. Names, paths, types
+// and dates are nearly all 8 to 32 bytes long: those take no call and no loop.
+inline Block CopyField(char* out, std::string_view field)
 {
-    constexpr std::size_t kBlock = sizeof(Block);
-    Block found{};
-    for (std::size_t offset = 0; offset + kBlock < size; offset += kBlock) {
-        const Block block = Load<Block>(text + offset);
-        Store(out + offset, block);
-        found |= Specials(block);
-    }
-    const Block last = Load<Block>(text + size - kBlock);
-    Store(out + size - kBlock, last);
-    return Any(found | Specials(last));
+    const std::size_t size = field.size();
+    if (size >= 8 && size <= kBlock)
+        return CopyPair8(out, field.data(), size);
+    if (size > kBlock && size <= 2 * kBlock)
+        return CopyPair16(out, field.data(), size);
+    return CopyOther(out, field.data(), size);
 }
 
 char* WriteQuoted(char* out, std::string_view field)
@@ -95,9 +124,7 @@ char* WriteQuoted(char* out, std::string_view field)
 // written again over the copy.
 char* WriteCsvField(char* out, std::string_view field)
 {
-    const bool quoted = field.size() < sizeof(Block) ? CopyShort(out, field.data(), field.size())
-                                                     : CopyLong(out, field.data(), field.size());
-    return quoted ? WriteQuoted(out, field) : out + field.size();
+    return Any(CopyField(out, field)) ? WriteQuoted(out, field) : out + field.size();
 }
 
 namespace {
@@ -132,7 +159,8 @@ void PrefetchTexts(const RenameItem& row)
         __builtin_prefetch(row[column].data());
 }
 
-char* WriteLine(char* out, const RenameItem& row)
+// The line with each field as WriteCsvField writes it.
+__attribute__((noinline)) char* WriteQuotedLine(char* out, const RenameItem& row)
 {
     out = WriteCsvField(out, row[kColumns[0]]);
     for (std::size_t i = 1; i < kColumns.size(); ++i) {
@@ -140,6 +168,24 @@ char* WriteLine(char* out, const RenameItem& row)
         out = WriteCsvField(out, row[kColumns[i]]);
     }
     return std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+}
+
+// The fields go out as they are, each followed by a comma, and the last comma becomes the line
+// end; the rare line with a field that needs quotes is written again over it.
+char* WriteLine(char* out, const RenameItem& row)
+{
+    char* end = out;
+    Block found{};
+#pragma GCC unroll 5
+    for (const RenameItem::Column column : kColumns) {
+        const std::string& field = row[column];
+        found |= CopyField(end, field);
+        end += field.size();
+        *end++ = ',';
+    }
+    end[-1] = kLineEnd[0];
+    *end++ = kLineEnd[1];
+    return Any(found) ? WriteQuotedLine(out, row) : end;
 }
 
 } // namespace
