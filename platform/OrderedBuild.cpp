@@ -1,6 +1,7 @@
 #include "platform/OrderedBuild.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -9,13 +10,54 @@
 
 namespace {
 
+constexpr std::size_t kSlots = 6;
+using Slots = std::array<std::string, kSlots>;
+
+// The slots' storage is kept from one call to the next: texts of a few hundred kilobytes would
+// otherwise be mapped afresh, page by page, for every report. A call that finds it in use (on
+// another thread, or from within a delivery) builds in storage of its own.
+class SlotStorage {
+public:
+    SlotStorage()
+        : m_kept(!Kept().inUse.exchange(true, std::memory_order_acquire))
+    {
+    }
+
+    SlotStorage(const SlotStorage&) = delete;
+    SlotStorage& operator=(const SlotStorage&) = delete;
+
+    ~SlotStorage()
+    {
+        if (m_kept)
+            Kept().inUse.store(false, std::memory_order_release);
+    }
+
+    Slots& Get() { return m_kept ? Kept().slots : m_own; }
+
+private:
+    struct Shared {
+        std::atomic<bool> inUse{false};
+        Slots slots;
+    };
+
+    static Shared& Kept()
+    {
+        static Shared shared;
+        return shared;
+    }
+
+    const bool m_kept;
+    Slots m_own;
+};
+
 // The pieces under way: each is built into the slot of its number modulo kSlots, which is free
 // once the piece kSlots before it was delivered.
 class PieceRing {
 public:
-    PieceRing(std::size_t count, const std::function<void(std::size_t, std::string&)>& build)
+    PieceRing(std::size_t count, const std::function<void(std::size_t, std::string&)>& build, Slots& slots)
         : m_count(count)
         , m_build(build)
+        , m_slots(slots)
     {
     }
 
@@ -71,8 +113,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 6;
-
     // The next piece without a builder; the helper waits for a free slot, this thread does not.
     std::optional<std::size_t> Claim(bool wait)
     {
@@ -97,7 +137,7 @@ private:
     const std::function<void(std::size_t, std::string&)>& m_build;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::array<std::string, kSlots> m_slots;
+    Slots& m_slots;
     std::array<bool, kSlots> m_ready{};
     std::size_t m_next = 0;
     std::size_t m_delivered = 0;
@@ -130,7 +170,8 @@ private:
 void BuildInOrder(std::size_t count, const std::function<void(std::size_t piece, std::string& text)>& build,
                   const std::function<void(std::string_view text)>& deliver)
 {
-    PieceRing ring(count, build);
+    SlotStorage storage;
+    PieceRing ring(count, build, storage.Get());
     const Helper helper(ring);
     for (std::size_t piece = 0; piece < count; ++piece) {
         deliver(ring.Await(piece));

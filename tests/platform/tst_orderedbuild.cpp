@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
 class OrderedBuildTest : public QObject {
     Q_OBJECT
@@ -11,6 +13,7 @@ class OrderedBuildTest : public QObject {
 private slots:
     void deliversEveryPieceInOrder();
     void failuresEndTheWork();
+    void callsAtOnceKeepTheirOwnTexts();
 };
 
 void OrderedBuildTest::deliversEveryPieceInOrder()
@@ -56,6 +59,45 @@ void OrderedBuildTest::failuresEndTheWork()
             throw std::runtime_error("disk full");
     }));
     QCOMPARE(deliveries, 5);
+}
+
+// Storage kept between calls serves one call at a time: calls on two threads, and a call made
+// from within a delivery, each get exactly their own texts.
+void OrderedBuildTest::callsAtOnceKeepTheirOwnTexts()
+{
+    const auto pieceText = [](char mark, std::size_t piece) {
+        return std::string(piece % 5 * 3000, mark) + std::to_string(piece) + ';';
+    };
+    const auto run = [&pieceText](char mark, const std::function<void()>& duringDelivery) {
+        std::string delivered;
+        BuildInOrder(200, [&](std::size_t piece, std::string& text) { text = pieceText(mark, piece); },
+                     [&](std::string_view text) {
+            delivered += text;
+            duringDelivery();
+        });
+        return delivered;
+    };
+    std::string expected[2];
+    for (std::size_t piece = 0; piece < 200; ++piece) {
+        expected[0] += pieceText('a', piece);
+        expected[1] += pieceText('b', piece);
+    }
+
+    std::string onOtherThread;
+    std::thread other([&] { onOtherThread = run('b', [] {}); });
+    const std::string onThisThread = run('a', [] {});
+    other.join();
+    QVERIFY(onThisThread == expected[0]);
+    QVERIFY(onOtherThread == expected[1]);
+
+    bool nestedOnce = false;
+    std::string nested;
+    const std::string outer = run('a', [&] {
+        if (!std::exchange(nestedOnce, true))
+            nested = run('b', [] {});
+    });
+    QVERIFY(outer == expected[0]);
+    QVERIFY(nested == expected[1]);
 }
 
 QTEST_GUILESS_MAIN(OrderedBuildTest)
