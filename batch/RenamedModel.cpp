@@ -120,7 +120,7 @@ QVariant RenamedModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const std::string& cell = m_rows[index.row()].cells[index.column()];
+    const std::string& cell = m_rows[index.row()][static_cast<RenameItem::Column>(index.column())];
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 

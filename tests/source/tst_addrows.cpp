@@ -74,7 +74,8 @@ void AddRowsTest::rowFromEntry()
     const std::array<std::string, RenameItem::ColumnCount> expected = {
         "photo\xFF.jpg", "", "/data/", "JPEG image", "01/02/2003", "", "", "", "", "", "",
         "31/12/2002", "02/02/2003"};
-    QVERIFY(row.cells == expected);
+    for (int column = 0; column < RenameItem::ColumnCount; ++column)
+        QCOMPARE(row[static_cast<RenameItem::Column>(column)], expected[static_cast<std::size_t>(column)]);
 }
 
 void AddRowsTest::walkFindsFilesOnly()
