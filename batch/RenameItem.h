@@ -40,7 +40,7 @@ public:
     }
 
     // Renamed by the last pass and not undone.
-    bool IsDone() const { return !m_cells[RowPlace(NewName)].empty(); }
+    bool IsDone() const { return !(*this)[NewName].empty(); }
 
 private:
     // The cells that every pass and the report read are kept in the row; the MP3 tag cells,
