@@ -1,8 +1,8 @@
 #include "platform/FileOps.h"
 
+#include "platform/TemporaryFiles.h"
 #include "platform/Umask.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,17 +21,6 @@ FileStatus Result(int error)
 }
 
 enum class NoReplace { RenameFlag, Link };
-
-// Unique within this process; the O_EXCL or RENAME_NOREPLACE that takes it settles any clash
-// with a name someone else left there.
-std::string TemporaryNameBeside(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".quillmark-" + std::to_string(::getpid()) + '-' + std::to_string(counter++)
-        + ".tmp";
-}
 
 bool SameEntry(const std::string& a, const std::string& b)
 {
@@ -189,14 +178,11 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
         if (::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return {false, "Source and target are the same file"};
     }
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryNameBeside(to);
-        fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
-        if (fd < 0 && errno != EEXIST)
-            return Result(errno);
-    }
+    RemoveStaleTemporariesBeside(to);
     if (fd < 0)
-        return Result(EEXIST);
+        fd = CreateTemporaryBeside(to, permissions, temporary);
+    if (fd < 0)
+        return Result(errno);
     FileDescriptor out(fd);
 
     const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};

@@ -21,7 +21,8 @@ public:
     virtual FileStatus ShellRename(const std::string& from, const std::string& to) = 0;
     // Copies a regular file, replacing `to`, with the source's modification time and
     // permissions. A failure leaves any existing `to` whole; a copy onto the source itself is
-    // refused.
+    // refused. Temporary files that a killed run left in the target's folder go first
+    // (RemoveStaleTemporariesBeside).
     virtual FileStatus ShellCopy(const std::string& from, const std::string& to) = 0;
 
     // Every existing name is exactly one of these two: a link counts as what it points to, and

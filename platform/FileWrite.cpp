@@ -1,12 +1,12 @@
 #include "platform/FileWrite.h"
 
+#include "platform/TemporaryFiles.h"
 #include "platform/Umask.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,8 +24,7 @@ FileStatus Failure(int error)
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target)
-        : m_path(target + ".XXXXXX")
-        , m_fd(mkstemp(m_path.data()))
+        : m_fd(CreateTemporaryBeside(target, 0600, m_path))
         , m_error(m_fd < 0 ? errno : 0)
     {
     }
@@ -153,6 +152,7 @@ FileStatus WriteWholeFile(const std::string& path, const std::function<void(cons
     if (replacing && !S_ISREG(existing.st_mode))
         return Failure(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
 
+    RemoveStaleTemporariesBeside(path);
     TemporaryFile temporary(path);
     temporary.SetMode(replacing ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
     if (temporary.Error() == 0)
