@@ -165,25 +165,24 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
         return Result(EISDIR);
     if (!S_ISREG(source.st_mode))
         return {false, "Not a regular file"};
-    // A new target is written in place: O_EXCL never takes over a file that appears meanwhile,
-    // and a failure removes what was written. An existing one is replaced only by a complete
-    // copy, written beside it first.
-    const mode_t permissions = source.st_mode & 0777;
-    std::string temporary = to;
-    int fd = ::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
-    if (fd < 0 && errno != EEXIST)
-        return Result(errno);
-    if (fd < 0) {
-        struct stat target {};
-        if (::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+    // The copy is written under a temporary name beside the target and renamed into place
+    // once complete, so no partial file ever bears the target's name. An existing target is
+    // replaced; a new one is placed with a rename that refuses to replace, so a file that
+    // appears meanwhile is kept.
+    struct stat target {};
+    const bool replacing = ::lstat(to.c_str(), &target) == 0;
+    if (replacing && ::stat(to.c_str(), &target) == 0) {
+        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return {false, "Source and target are the same file"};
+        if (S_ISDIR(target.st_mode))
+            return Result(EISDIR);
     }
     RemoveStaleTemporariesBeside(to);
-    if (fd < 0)
-        fd = CreateTemporaryBeside(to, permissions, temporary);
-    if (fd < 0)
+    const mode_t permissions = source.st_mode & 0777;
+    std::string temporary;
+    FileDescriptor out(CreateTemporaryBeside(to, permissions, temporary));
+    if (out.Get() < 0)
         return Result(errno);
-    FileDescriptor out(fd);
 
     const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
     int error = CopyContent(in.Get(), out.Get(), static_cast<std::uint64_t>(source.st_size));
@@ -195,8 +194,11 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
         error = errno;
     if (const int closeError = out.Close(); error == 0)
         error = closeError;
-    if (error == 0 && temporary != to && ::rename(temporary.c_str(), to.c_str()) != 0)
+    NoReplace how = NoReplace::RenameFlag;
+    if (error == 0 && replacing && ::rename(temporary.c_str(), to.c_str()) != 0)
         error = errno;
+    if (error == 0 && !replacing)
+        error = MoveOnce(temporary, to, how, true);
     if (error != 0)
         ::unlink(temporary.c_str());
     return Result(error);

@@ -487,6 +487,7 @@ private slots:
         QTest::newRow("export, new file") << false << "list.csv"_ba << false;
         QTest::newRow("export, replacing a file") << false << "list.csv"_ba << true;
         QTest::newRow("export, name of 255 bytes") << false << QByteArray(251, 'n') + ".csv" << false;
+        QTest::newRow("copy, new file") << true << "song.mp3"_ba << false;
         QTest::newRow("copy, replacing a file") << true << "song.mp3"_ba << true;
     }
 
