@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -143,22 +144,46 @@ private:
     bool m_reserveRefused = false;
 };
 
+// Turns `path` into the file it names once symbolic links are followed (0, or an errno value):
+// writing replaces that file and leaves the links as they are; a link to a missing file names
+// the file to create.
+int FollowLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        std::array<char, PATH_MAX> link {};
+        const ssize_t size = readlink(path.c_str(), link.data(), link.size());
+        if (size < 0)
+            return errno;
+        if (static_cast<std::size_t>(size) == link.size())
+            return ENAMETOOLONG;
+        const std::string_view text(link.data(), static_cast<std::size_t>(size));
+        path = text.starts_with('/') ? std::string(text) : path.substr(0, path.rfind('/') + 1) + std::string(text);
+    }
+    return ELOOP;
+}
+
 } // namespace
 
 FileStatus WriteWholeFile(const std::string& path, const std::function<void(const TextOutput&)>& produce)
 {
+    std::string target = path;
+    if (const int error = FollowLinks(target))
+        return Failure(error);
     struct stat existing {};
-    const bool replacing = stat(path.c_str(), &existing) == 0;
+    const bool replacing = stat(target.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return Failure(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
 
-    RemoveStaleTemporariesBeside(path);
-    TemporaryFile temporary(path);
+    RemoveStaleTemporariesBeside(target);
+    TemporaryFile temporary(target);
     temporary.SetMode(replacing ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
     if (temporary.Error() == 0)
         produce([&temporary](std::string_view bytes) { temporary.Write(bytes); });
     temporary.Close();
     if (temporary.Error() != 0)
         return Failure(temporary.Error());
-    return temporary.Replace(path, replacing);
+    return temporary.Replace(target, replacing);
 }

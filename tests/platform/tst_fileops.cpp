@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -476,6 +477,42 @@ private slots:
         QCOMPARE(WriteWholeFile(m_root + "missing/list.csv", text).error, std::string(std::strerror(ENOENT)));
 
         QCOMPARE(Lines(Snapshot(m_root)), Lines((Tree{{"folder/", {}}, {"old.csv", "old text"}})));
+    }
+
+    void writeWholeFileThroughLinks_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::newRow("relative link into another folder") << "../real/list.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("absolute link") << "<root>real/list.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("link to a link") << "hop.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("dangling link") << "../real/new.csv"_ba << "real/new.csv"_ba;
+    }
+
+    // Writing over a symbolic link writes the file it leads to, which keeps its mode; every
+    // link stays as it was.
+    void writeWholeFileThroughLinks()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, written);
+        QCOMPARE(::mkdir((m_root + "real").c_str(), 0755), 0);
+        QCOMPARE(::mkdir((m_root + "out").c_str(), 0755), 0);
+        WriteFile(m_root + "real/list.csv", "old text");
+        QCOMPARE(::chmod((m_root + "real/list.csv").c_str(), 0640), 0);
+        const std::string linkText = link.replace("<root>", QByteArray::fromStdString(m_root)).toStdString();
+        QCOMPARE(::symlink(linkText.c_str(), (m_root + "out/link.csv").c_str()), 0);
+        QCOMPARE(::symlink("../real/list.csv", (m_root + "out/hop.csv").c_str()), 0);
+        Tree expected = Snapshot(m_root);
+        expected[written.toStdString()] = "new text";
+
+        QVERIFY(WriteWholeFile(m_root + "out/link.csv", [](const TextOutput& output) { output("new text"); }).ok);
+
+        QCOMPARE(Lines(Snapshot(m_root)), Lines(expected));
+        std::array<char, 4096> target {};
+        QCOMPARE(std::string(target.data(), ::readlink((m_root + "out/link.csv").c_str(), target.data(), target.size())),
+                 linkText);
+        QCOMPARE(StatOf(m_root + "real/list.csv").st_mode & 07777, 0640u);
     }
 
     void writesThroughTemporaryName_data()
