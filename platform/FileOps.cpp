@@ -190,6 +190,10 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
     // else should not carry them), whatever the umask took away at creation.
     if (error == 0 && (permissions & ProcessUmask()) != 0 && ::fchmod(out.Get(), permissions) != 0)
         error = errno;
+    // On the disk before it is renamed into place. The source's time comes only after this
+    // flush, which may take long: with it, the temporary looks stale to another run's sweep.
+    if (error == 0 && ::fdatasync(out.Get()) != 0)
+        error = errno;
     if (error == 0 && ::futimens(out.Get(), times) != 0)
         error = errno;
     if (const int closeError = out.Close(); error == 0)

@@ -75,6 +75,10 @@ public:
         WriteAll({m_carry, {}});
         if (m_reserved > m_written && m_error == 0 && ftruncate(m_fd, static_cast<off_t>(m_written)) != 0)
             m_error = errno;
+        // On the disk before it takes the target's place: a crash then leaves the old file or
+        // the new one, never a new name over data not yet written.
+        if (m_error == 0 && fdatasync(m_fd) != 0)
+            m_error = errno;
         if (close(m_fd) != 0 && m_error == 0)
             m_error = errno;
         m_fd = -1;
