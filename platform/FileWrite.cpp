@@ -180,6 +180,9 @@ FileStatus WriteWholeFile(const std::string& path, const std::function<void(cons
     const bool replacing = stat(target.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return Failure(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+    // The rename needs only the folder's permission; a file its owner keeps from writing stays.
+    if (replacing && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Failure(errno);
 
     RemoveStaleTemporariesBeside(target);
     TemporaryFile temporary(target);

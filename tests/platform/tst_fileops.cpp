@@ -456,7 +456,8 @@ private slots:
         QVERIFY(StatOf(path).st_blocks * 512 < static_cast<blkcnt_t>(text.size() + 64 * 1024));
     }
 
-    // A failure on the way, or a throw from the producer, leaves the old file whole.
+    // A failure on the way, or a throw from the producer, leaves the old file whole; so does a
+    // file that is not writable.
     void writeWholeFileFailures()
     {
         WriteFile(m_root + "old.csv", "old text");
@@ -476,7 +477,25 @@ private slots:
         QCOMPARE(WriteWholeFile(m_root + "folder", text).error, std::string(std::strerror(EISDIR)));
         QCOMPARE(WriteWholeFile(m_root + "missing/list.csv", text).error, std::string(std::strerror(ENOENT)));
 
-        QCOMPARE(Lines(Snapshot(m_root)), Lines((Tree{{"folder/", {}}, {"old.csv", "old text"}})));
+        // Permissions do not stop root: the refusal shows as another user, one who may write
+        // the folder, and so could rename over the file.
+        WriteFile(m_root + "read-only.csv", "kept text");
+        QCOMPARE(::chmod((m_root + "read-only.csv").c_str(), 0444), 0);
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            QCOMPARE(::chown(m_root.c_str(), 65534, 65534), 0);
+            QCOMPARE(::setegid(65534), 0);
+            QCOMPARE(::seteuid(65534), 0);
+        }
+        const FileStatus readOnly = WriteWholeFile(m_root + "read-only.csv", text);
+        if (asRoot) {
+            QCOMPARE(::seteuid(0), 0);
+            QCOMPARE(::setegid(0), 0);
+        }
+        QCOMPARE(readOnly.error, std::string(std::strerror(EACCES)));
+
+        QCOMPARE(Lines(Snapshot(m_root)),
+                 Lines((Tree{{"folder/", {}}, {"old.csv", "old text"}, {"read-only.csv", "kept text"}})));
     }
 
     void writeWholeFileThroughLinks_data()
