@@ -210,6 +210,27 @@ void TfrmMain::SaveCsv()
     });
 }
 
+namespace {
+
+// A line break in a name shows as a mark, so the message keeps its own lines.
+QString LeftOutText(const std::vector<RenameItem>& rows, const std::vector<std::size_t>& leftOut)
+{
+    constexpr std::size_t kNamesShown = 3;
+    const QString mark(QChar(0x21B5));
+    QStringList names;
+    for (std::size_t i = 0; i < std::min(leftOut.size(), kNamesShown); ++i) {
+        QString path = QString::fromStdString(CurrentPath(rows[leftOut[i]]));
+        names << path.replace(QStringLiteral("\r\n"), mark).replace(u'\r', mark).replace(u'\n', mark);
+    }
+    return QStringLiteral("Some files were left out of the playlist because their names hold a line break !\r\n"
+                          "%1 of %2 files, first: %3")
+        .arg(leftOut.size())
+        .arg(rows.size())
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 void TfrmMain::SaveM3u()
 {
     if (m_cboFilter->currentIndex() != 2 || m_rbShowFolders->isChecked()) {
@@ -223,11 +244,16 @@ void TfrmMain::SaveM3u()
     const QString target = AskSaveTarget(QStringLiteral("M3U Playlist (*.m3u)"), QStringLiteral("m3u"));
     if (target.isEmpty())
         return;
-    SetPassRunning(true);
-    const auto tidy = qScopeGuard([this] { SetPassRunning(false); });
-    const bool neverStop = false;
-    WindowProgress progress(neverStop);
-    WriteOrThrow(EncodedPath(target), [&](const TextOutput& output) {
-        WriteM3u(m_renamed->Rows(), m_tag, output, progress);
-    });
+    std::vector<std::size_t> leftOut;
+    {
+        SetPassRunning(true);
+        const auto tidy = qScopeGuard([this] { SetPassRunning(false); });
+        const bool neverStop = false;
+        WindowProgress progress(neverStop);
+        WriteOrThrow(EncodedPath(target), [&](const TextOutput& output) {
+            leftOut = WriteM3u(m_renamed->Rows(), m_tag, output, progress);
+        });
+    }
+    if (!leftOut.empty())
+        Warn(this, LeftOutText(m_renamed->Rows(), leftOut));
 }

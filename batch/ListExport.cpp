@@ -38,6 +38,14 @@ std::string ExportDate(const DateTime& now, std::string_view monthName)
     return text;
 }
 
+// A tag value goes on the #EXTINF line: a line break in it would start a line of its own, which
+// a player reads as an entry.
+std::string OnOneLine(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 // A piece of the report: enough rows that handing it on costs little, few enough that the
 // window hears of progress often.
 constexpr std::size_t kRowsPerPiece = 2048;
@@ -70,19 +78,26 @@ void WriteCsv(const std::vector<RenameItem>& rows, const DateTime& now, std::str
     });
 }
 
-void WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& tag, const TextOutput& output, PassProgress& progress)
+std::vector<std::size_t> WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& tag, const TextOutput& output,
+                                  PassProgress& progress)
 {
+    std::vector<std::size_t> leftOut;
     std::string text = "#EXTM3U";
     text += kLineEnd;
     output(text);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string file = CurrentPath(rows[i]);
-        tag.SetFilename(file);
-        text = "#EXTINF:0," + tag.Artist() + " - " + tag.Title();
-        text += kLineEnd;
-        text += file;
-        text += kLineEnd;
-        output(text);
+        if (file.find_first_of("\r\n") != std::string::npos) {
+            leftOut.push_back(i);
+        } else {
+            tag.SetFilename(file);
+            text = "#EXTINF:0," + OnOneLine(tag.Artist()) + " - " + OnOneLine(tag.Title());
+            text += kLineEnd;
+            text += file;
+            text += kLineEnd;
+            output(text);
+        }
         progress.Advance(i);
     }
+    return leftOut;
 }

@@ -19,6 +19,9 @@ void WriteCsv(const std::vector<RenameItem>& rows, const DateTime& now, std::str
               const TextOutput& output, PassProgress& progress);
 
 // The M3U playlist of the list: each row's file under its present name, with artist and title
-// from its tag as the tag holds them, to `output` a row at a time. A file whose tag cannot be
-// read throws.
-void WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& tag, const TextOutput& output, PassProgress& progress);
+// from its tag as the tag holds them (a line break in them written as a space), to `output` a
+// row at a time. A file whose tag cannot be read throws. A path holding CR or LF would split its
+// entry into lines a player reads as entries of their own: such rows are left out, and returned
+// by index, in list order.
+std::vector<std::size_t> WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& tag, const TextOutput& output,
+                                  PassProgress& progress);

@@ -1,8 +1,8 @@
 #include "platform/FileOps.h"
 
+#include "platform/TemporaryFiles.h"
 #include "platform/Umask.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,17 +21,6 @@ FileStatus Result(int error)
 }
 
 enum class NoReplace { RenameFlag, Link };
-
-// Unique within this process; the O_EXCL or RENAME_NOREPLACE that takes it settles any clash
-// with a name someone else left there.
-std::string TemporaryNameBeside(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".quillmark-" + std::to_string(::getpid()) + '-' + std::to_string(counter++)
-        + ".tmp";
-}
 
 bool SameEntry(const std::string& a, const std::string& b)
 {
@@ -176,28 +165,24 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
         return Result(EISDIR);
     if (!S_ISREG(source.st_mode))
         return {false, "Not a regular file"};
-    // A new target is written in place: O_EXCL never takes over a file that appears meanwhile,
-    // and a failure removes what was written. An existing one is replaced only by a complete
-    // copy, written beside it first.
-    const mode_t permissions = source.st_mode & 0777;
-    std::string temporary = to;
-    int fd = ::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
-    if (fd < 0 && errno != EEXIST)
-        return Result(errno);
-    if (fd < 0) {
-        struct stat target {};
-        if (::stat(to.c_str(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+    // The copy is written under a temporary name beside the target and renamed into place
+    // once complete, so no partial file ever bears the target's name. An existing target is
+    // replaced; a new one is placed with a rename that refuses to replace, so a file that
+    // appears meanwhile is kept.
+    struct stat target {};
+    const bool replacing = ::lstat(to.c_str(), &target) == 0;
+    if (replacing && ::stat(to.c_str(), &target) == 0) {
+        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
             return {false, "Source and target are the same file"};
+        if (S_ISDIR(target.st_mode))
+            return Result(EISDIR);
     }
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryNameBeside(to);
-        fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, permissions);
-        if (fd < 0 && errno != EEXIST)
-            return Result(errno);
-    }
-    if (fd < 0)
-        return Result(EEXIST);
-    FileDescriptor out(fd);
+    RemoveStaleTemporariesBeside(to);
+    const mode_t permissions = source.st_mode & 0777;
+    std::string temporary;
+    FileDescriptor out(CreateTemporaryBeside(to, permissions, temporary));
+    if (out.Get() < 0)
+        return Result(errno);
 
     const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
     int error = CopyContent(in.Get(), out.Get(), static_cast<std::uint64_t>(source.st_size));
@@ -205,12 +190,19 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
     // else should not carry them), whatever the umask took away at creation.
     if (error == 0 && (permissions & ProcessUmask()) != 0 && ::fchmod(out.Get(), permissions) != 0)
         error = errno;
+    // On the disk before it is renamed into place. The source's time comes only after this
+    // flush, which may take long: with it, the temporary looks stale to another run's sweep.
+    if (error == 0 && ::fdatasync(out.Get()) != 0)
+        error = errno;
     if (error == 0 && ::futimens(out.Get(), times) != 0)
         error = errno;
     if (const int closeError = out.Close(); error == 0)
         error = closeError;
-    if (error == 0 && temporary != to && ::rename(temporary.c_str(), to.c_str()) != 0)
+    NoReplace how = NoReplace::RenameFlag;
+    if (error == 0 && replacing && ::rename(temporary.c_str(), to.c_str()) != 0)
         error = errno;
+    if (error == 0 && !replacing)
+        error = MoveOnce(temporary, to, how, true);
     if (error != 0)
         ::unlink(temporary.c_str());
     return Result(error);

@@ -20,8 +20,11 @@ public:
     // file system that rejects the flag this fails with the system's reason.
     virtual FileStatus ShellRename(const std::string& from, const std::string& to) = 0;
     // Copies a regular file, replacing `to`, with the source's modification time and
-    // permissions. A failure leaves any existing `to` whole; a copy onto the source itself is
-    // refused.
+    // permissions. The copy takes the name `to` only once complete: a failure, or a run killed
+    // on the way, leaves any existing `to` whole and no partial file under it; a `to` that
+    // appears while a new one is copied is kept ("File exists"). A copy onto the source itself
+    // is refused. Temporary files that a killed run left in the target's folder go first
+    // (RemoveStaleTemporariesBeside).
     virtual FileStatus ShellCopy(const std::string& from, const std::string& to) = 0;
 
     // Every existing name is exactly one of these two: a link counts as what it points to, and

@@ -1,12 +1,13 @@
 #include "platform/FileWrite.h"
 
+#include "platform/TemporaryFiles.h"
 #include "platform/Umask.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,8 +25,7 @@ FileStatus Failure(int error)
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target)
-        : m_path(target + ".XXXXXX")
-        , m_fd(mkstemp(m_path.data()))
+        : m_fd(CreateTemporaryBeside(target, 0600, m_path))
         , m_error(m_fd < 0 ? errno : 0)
     {
     }
@@ -74,6 +74,10 @@ public:
             return;
         WriteAll({m_carry, {}});
         if (m_reserved > m_written && m_error == 0 && ftruncate(m_fd, static_cast<off_t>(m_written)) != 0)
+            m_error = errno;
+        // On the disk before it takes the target's place: a crash then leaves the old file or
+        // the new one, never a new name over data not yet written.
+        if (m_error == 0 && fdatasync(m_fd) != 0)
             m_error = errno;
         if (close(m_fd) != 0 && m_error == 0)
             m_error = errno;
@@ -144,21 +148,49 @@ private:
     bool m_reserveRefused = false;
 };
 
+// Turns `path` into the file it names once symbolic links are followed (0, or an errno value):
+// writing replaces that file and leaves the links as they are; a link to a missing file names
+// the file to create.
+int FollowLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        std::array<char, PATH_MAX> link {};
+        const ssize_t size = readlink(path.c_str(), link.data(), link.size());
+        if (size < 0)
+            return errno;
+        if (static_cast<std::size_t>(size) == link.size())
+            return ENAMETOOLONG;
+        const std::string_view text(link.data(), static_cast<std::size_t>(size));
+        path = text.starts_with('/') ? std::string(text) : path.substr(0, path.rfind('/') + 1) + std::string(text);
+    }
+    return ELOOP;
+}
+
 } // namespace
 
 FileStatus WriteWholeFile(const std::string& path, const std::function<void(const TextOutput&)>& produce)
 {
+    std::string target = path;
+    if (const int error = FollowLinks(target))
+        return Failure(error);
     struct stat existing {};
-    const bool replacing = stat(path.c_str(), &existing) == 0;
+    const bool replacing = stat(target.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return Failure(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+    // The rename needs only the folder's permission; a file its owner keeps from writing stays.
+    if (replacing && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Failure(errno);
 
-    TemporaryFile temporary(path);
+    RemoveStaleTemporariesBeside(target);
+    TemporaryFile temporary(target);
     temporary.SetMode(replacing ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
     if (temporary.Error() == 0)
         produce([&temporary](std::string_view bytes) { temporary.Write(bytes); });
     temporary.Close();
     if (temporary.Error() != 0)
         return Failure(temporary.Error());
-    return temporary.Replace(path, replacing);
+    return temporary.Replace(target, replacing);
 }

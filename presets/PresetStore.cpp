@@ -2,11 +2,11 @@
 
 #include "engine/TextUtil.h"
 #include "engine/untGenLib.h"
+#include "platform/FileWrite.h"
 #include "platform/ShellOpen.h"
 #include "presets/IniText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -148,16 +148,11 @@ IniText ReadForChange(const std::string& path)
     return IniText(*text);
 }
 
-// QSaveFile writes a temporary file in the same folder, syncs it and renames it over the
-// target with the target's permissions; it refuses a target that is not writable and removes
-// the temporary file on any failure.
+// Every write is checked before the new file takes the old one's place, so a full disk fails
+// here and never leaves an empty file.
 void ReplaceFile(const std::string& path, const std::string& text)
 {
-    QSaveFile file(FilePath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowUnableToWrite(path);
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
+    if (!WriteWholeFile(path, [&text](const TextOutput& output) { output(text); }).ok)
         ThrowUnableToWrite(path);
 }
 

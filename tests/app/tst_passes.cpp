@@ -49,6 +49,7 @@ private slots:
     void refusals();
     void renameUndoCopyAndExport();
     void blankNameMessage();
+    void playlistLeavesOutLineBreaks();
 
 private:
     std::vector<RenameItem> AddFiles(std::initializer_list<const char*> names);
@@ -161,6 +162,27 @@ void PassesTest::blankNameMessage()
     Trigger(*m_window, "actRename");
     QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("A file name cannot be blank !")});
     QCOMPARE(FilesIn(m_dir->path()), (QStringList{QStringLiteral("22.txt"), QStringLiteral("a.txt"), QStringLiteral("b3.txt")}));
+}
+
+// The playlist holds the other files; one message after it names what was left out.
+void PassesTest::playlistLeavesOutLineBreaks()
+{
+    AddFiles({"one.mp3", "two\nlines.mp3", "three.mp3"});
+    Find<QComboBox>(*m_window, "cboFilter")->setCurrentIndex(2);
+    const QString playlist = m_dir->filePath(QStringLiteral("list.m3u"));
+    MessageCatcher catcher;
+    AnswerFileDialog(playlist);
+    Trigger(*m_window, "actSaveM3U");
+
+    const QString folder = m_dir->path() + u'/';
+    QCOMPARE(catcher.Texts(), QStringList{
+        QStringLiteral("Some files were left out of the playlist because their names hold a line break !\r\n"
+                       "1 of 3 files, first: ") + folder + QStringLiteral("two\u21B5lines.mp3")});
+    QCOMPARE(catcher.Messages().constFirst().icon, QMessageBox::Warning);
+    QFile file(playlist);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray dir = QFile::encodeName(folder);
+    QCOMPARE(file.readAll(), "#EXTM3U\r\n#EXTINF:0, - \r\n" + dir + "one.mp3\r\n#EXTINF:0, - \r\n" + dir + "three.mp3\r\n");
 }
 
 QTEST_MAIN(PassesTest)

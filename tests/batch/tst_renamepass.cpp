@@ -4,6 +4,7 @@
 #include "batch/RenamePass.h"
 #include "engine/DateStamp.h"
 #include "platform/FileOps.h"
+#include "tags/MP3Tag.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
 
@@ -120,6 +121,7 @@ private slots:
     void copyReplacesAndCounts();
     void csvBytes();
     void csvQuotingAtEveryPlace();
+    void m3uBytes();
     void randomizedSafety();
 };
 
@@ -454,6 +456,38 @@ void RenamePassTest::csvQuotingAtEveryPlace()
         const std::string_view plain(line.data() + 1, size + 1);
         QCOMPARE(CsvField(plain), std::string(plain));
     }
+}
+
+// Each row gives its tag's artist and title and its path. A path holding a line break would
+// split into lines a player reads as entries: such a row is left out (its tag never read) and
+// returned, the others still written. A line break inside a tag value stays on its line.
+void RenamePassTest::m3uBytes()
+{
+    Folder folder;
+    for (const char* name : {"a.mp3", "x\nevil.mp3", "c\r.mp3"})
+        folder.AddFile(name);
+    QFile tagged(folder.QPath() + u"/b.mp3"_s);
+    QVERIFY(tagged.open(QIODevice::WriteOnly));
+    QByteArray block = "TAG";
+    for (const QByteArray& field : {"Line one\nhttp://evil.test/1"_ba, "Band\r\nName"_ba, ""_ba})
+        block += field.leftJustified(30, '\0');
+    block += QByteArray(4 + 30 + 1, '\0');
+    tagged.write("audio" + block);
+    tagged.close();
+    std::vector<RenameItem> rows = folder.Rows({"old.mp3", "x\nevil.mp3", "c\r.mp3", "b.mp3", "d.mp3"});
+    rows[0][RenameItem::NewName] = "a.mp3";
+    rows[4][RenameItem::Path] = folder.Path() + "sub\nfolder/";
+
+    CountingProgress progress;
+    std::string text;
+    TMP3Tag tag;
+    const std::vector<std::size_t> leftOut =
+        WriteM3u(rows, tag, [&text](std::string_view piece) { text += piece; }, progress);
+
+    QCOMPARE(QByteArray::fromStdString(text),
+             QByteArray::fromStdString("#EXTM3U\r\n#EXTINF:0, - \r\n" + folder.Path() + "a.mp3\r\n"
+                                       "#EXTINF:0,Band  Name - Line one http://evil.test/1\r\n" + folder.Path() + "b.mp3\r\n"));
+    QCOMPARE(leftOut, (std::vector<std::size_t>{1, 2, 4}));
 }
 
 // Rules that make names collide (counters that shift names onto each other, swaps of letters,

@@ -3,9 +3,11 @@
 #include "tests/support/FakeFileOps.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,10 +15,12 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +102,54 @@ struct stat StatOf(const std::string& path)
     ::stat(path.c_str(), &info);
     return info;
 }
+
+// Makes an entry look as if a run long gone left it.
+void MakeOld(const std::string& path)
+{
+    const timespec times[2] = {{978350400, 0}, {978350400, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+bool IsOurTemporaryName(const std::string& name)
+{
+    static const QRegularExpression pattern(u"^\\.quillmark-[0-9a-z]{8}\\.tmp$"_s);
+    return pattern.match(QString::fromUtf8(name)).hasMatch();
+}
+
+// The names created, written and renamed into one folder, as the kernel reports them.
+class FolderEvents {
+public:
+    struct Event {
+        std::uint32_t mask;
+        std::string name;
+    };
+
+    explicit FolderEvents(const std::string& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+    }
+    ~FolderEvents() { ::close(m_fd); }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    std::vector<Event> Take() const
+    {
+        std::vector<Event> events;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                events.push_back({event->mask, event->name});
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return events;
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -404,7 +456,8 @@ private slots:
         QVERIFY(StatOf(path).st_blocks * 512 < static_cast<blkcnt_t>(text.size() + 64 * 1024));
     }
 
-    // A failure on the way, or a throw from the producer, leaves the old file whole.
+    // A failure on the way, or a throw from the producer, leaves the old file whole; so does a
+    // file that is not writable.
     void writeWholeFileFailures()
     {
         WriteFile(m_root + "old.csv", "old text");
@@ -424,7 +477,146 @@ private slots:
         QCOMPARE(WriteWholeFile(m_root + "folder", text).error, std::string(std::strerror(EISDIR)));
         QCOMPARE(WriteWholeFile(m_root + "missing/list.csv", text).error, std::string(std::strerror(ENOENT)));
 
-        QCOMPARE(Lines(Snapshot(m_root)), Lines((Tree{{"folder/", {}}, {"old.csv", "old text"}})));
+        // Permissions do not stop root: the refusal shows as another user, one who may write
+        // the folder, and so could rename over the file.
+        WriteFile(m_root + "read-only.csv", "kept text");
+        QCOMPARE(::chmod((m_root + "read-only.csv").c_str(), 0444), 0);
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            QCOMPARE(::chown(m_root.c_str(), 65534, 65534), 0);
+            QCOMPARE(::setegid(65534), 0);
+            QCOMPARE(::seteuid(65534), 0);
+        }
+        const FileStatus readOnly = WriteWholeFile(m_root + "read-only.csv", text);
+        if (asRoot) {
+            QCOMPARE(::seteuid(0), 0);
+            QCOMPARE(::setegid(0), 0);
+        }
+        QCOMPARE(readOnly.error, std::string(std::strerror(EACCES)));
+
+        QCOMPARE(Lines(Snapshot(m_root)),
+                 Lines((Tree{{"folder/", {}}, {"old.csv", "old text"}, {"read-only.csv", "kept text"}})));
+    }
+
+    void writeWholeFileThroughLinks_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::newRow("relative link into another folder") << "../real/list.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("absolute link") << "<root>real/list.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("link to a link") << "hop.csv"_ba << "real/list.csv"_ba;
+        QTest::newRow("dangling link") << "../real/new.csv"_ba << "real/new.csv"_ba;
+    }
+
+    // Writing over a symbolic link writes the file it leads to, which keeps its mode; every
+    // link stays as it was.
+    void writeWholeFileThroughLinks()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, written);
+        QCOMPARE(::mkdir((m_root + "real").c_str(), 0755), 0);
+        QCOMPARE(::mkdir((m_root + "out").c_str(), 0755), 0);
+        WriteFile(m_root + "real/list.csv", "old text");
+        QCOMPARE(::chmod((m_root + "real/list.csv").c_str(), 0640), 0);
+        const std::string linkText = link.replace("<root>", QByteArray::fromStdString(m_root)).toStdString();
+        QCOMPARE(::symlink(linkText.c_str(), (m_root + "out/link.csv").c_str()), 0);
+        QCOMPARE(::symlink("../real/list.csv", (m_root + "out/hop.csv").c_str()), 0);
+        Tree expected = Snapshot(m_root);
+        expected[written.toStdString()] = "new text";
+
+        QVERIFY(WriteWholeFile(m_root + "out/link.csv", [](const TextOutput& output) { output("new text"); }).ok);
+
+        QCOMPARE(Lines(Snapshot(m_root)), Lines(expected));
+        std::array<char, 4096> target {};
+        QCOMPARE(std::string(target.data(), ::readlink((m_root + "out/link.csv").c_str(), target.data(), target.size())),
+                 linkText);
+        QCOMPARE(StatOf(m_root + "real/list.csv").st_mode & 07777, 0640u);
+    }
+
+    void writesThroughTemporaryName_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("targetExists");
+
+        QTest::newRow("export, new file") << false << "list.csv"_ba << false;
+        QTest::newRow("export, replacing a file") << false << "list.csv"_ba << true;
+        QTest::newRow("export, name of 255 bytes") << false << QByteArray(251, 'n') + ".csv" << false;
+        QTest::newRow("copy, new file") << true << "song.mp3"_ba << false;
+        QTest::newRow("copy, replacing a file") << true << "song.mp3"_ba << true;
+    }
+
+    // The bytes go under a temporary name of our pattern; the target's name only ever arrives
+    // by a rename, so a run killed on the way leaves no partial file under it. The temporary
+    // name is of one short length, so a name of the longest length still works.
+    void writesThroughTemporaryName()
+    {
+        QFETCH(bool, copy);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, targetExists);
+        QCOMPARE(::mkdir((m_root + "from").c_str(), 0755), 0);
+        QCOMPARE(::mkdir((m_root + "to").c_str(), 0755), 0);
+        const std::string source = m_root + "from/" + name.toStdString();
+        const std::string target = m_root + "to/" + name.toStdString();
+        WriteFile(source, "new bytes");
+        if (targetExists)
+            WriteFile(target, "old bytes");
+        const FolderEvents events(m_root + "to");
+
+        const FileStatus status = copy ? SystemFileOps().ShellCopy(source, target)
+                                       : WriteWholeFile(target, [](const TextOutput& output) { output("new bytes"); });
+
+        QVERIFY2(status.ok, status.error.c_str());
+        QCOMPARE(Lines(Snapshot(m_root + "to/")), Lines((Tree{{name.toStdString(), "new bytes"}})));
+        bool written = false;
+        for (const FolderEvents::Event& event : events.Take()) {
+            if (event.name == name.toStdString() && event.mask == IN_MOVED_TO)
+                continue;
+            QVERIFY2(IsOurTemporaryName(event.name), event.name.c_str());
+            written = written || event.mask == IN_MODIFY;
+        }
+        QVERIFY(written);
+    }
+
+    void removesStaleTemporaries_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("export") << false;
+        QTest::newRow("copy") << true;
+    }
+
+    // Writing into a folder removes the temporary files a killed run left there: of our
+    // pattern, regular, older than this process. Nothing else, there or elsewhere.
+    void removesStaleTemporaries()
+    {
+        QFETCH(bool, copy);
+        QCOMPARE(::mkdir((m_root + "from").c_str(), 0755), 0);
+        QCOMPARE(::mkdir((m_root + "to").c_str(), 0755), 0);
+        WriteFile(m_root + "from/list.csv", "new bytes");
+        const std::string stale = "to/.quillmark-0a1b2c3d.tmp";
+        for (const char* name : {"to/.quillmark-0a1b2c3d.tmp", "to/.quillmark-0a1b2c3.tmp", "to/.quillmark-0A1B2C3D.tmp",
+                                 "to/quillmark-0a1b2c3d.tmp", "to/.quillmark-0a1b2c3d.tmp.csv", "to/list.csv.a1B2c3",
+                                 "from/.quillmark-0a1b2c3d.tmp"}) {
+            WriteFile(m_root + name, "left");
+            MakeOld(m_root + name);
+        }
+        QCOMPARE(::mkdir((m_root + "to/.quillmark-f01de500.tmp").c_str(), 0755), 0);
+        MakeOld(m_root + "to/.quillmark-f01de500.tmp");
+        QCOMPARE(::symlink("list.csv.a1B2c3", (m_root + "to/.quillmark-11nk0000.tmp").c_str()), 0);
+        MakeOld(m_root + "to/.quillmark-11nk0000.tmp");
+        WriteFile(m_root + "to/.quillmark-f2e5h000.tmp", "still at work");
+        Tree expected = Snapshot(m_root);
+        expected.erase(stale);
+        expected["to/list.csv"] = "new bytes";
+
+        const FileStatus status = copy ? SystemFileOps().ShellCopy(m_root + "from/list.csv", m_root + "to/list.csv")
+                                       : WriteWholeFile(m_root + "to/list.csv", [](const TextOutput& output) {
+                                             output("new bytes");
+                                         });
+
+        QVERIFY2(status.ok, status.error.c_str());
+        QCOMPARE(Lines(Snapshot(m_root)), Lines(expected));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -174,6 +175,7 @@ private slots:
     void failedWriteLeavesTheFile();
     void presetNames_data();
     void presetNames();
+    void fullDiskLeavesTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -403,6 +405,38 @@ void PresetStoreTest::presetNames()
         return;
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, PresetStore(Path(m_ini)).WritePreset(name.toStdString(), Preset{}));
     QVERIFY(!QFile::exists(m_ini));
+}
+
+// A save on a full disk fails and leaves every byte of the old file; the file is small
+// enough that a writer buffering it whole could miss the failure.
+void PresetStoreTest::fullDiskLeavesTheFile()
+{
+    const QString disk = m_dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("disk")));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=256k") != 0)
+        QSKIP("cannot mount a small file system here");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString ini = disk + QStringLiteral("/settings.ini");
+    PresetStore store(Path(ini));
+    for (const char* name : {"Photos", "Music", "Letters"})
+        store.WritePreset(name, WindowsFilePreset());
+    const QByteArray old = ReadBytes(ini);
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) > 0) {
+    }
+    filler.close();
+
+    try {
+        store.WritePreset("Travel", WindowsFilePreset());
+        QFAIL("no error");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to ") + ini);
+    }
+    QCOMPARE(ReadBytes(ini), old);
+    QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("filler"), QStringLiteral("settings.ini")}));
 }
 
 QTEST_GUILESS_MAIN(PresetStoreTest)
