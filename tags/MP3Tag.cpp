@@ -31,11 +31,12 @@ std::string FirstChars(std::string_view text, std::size_t count)
     return std::string(text.substr(0, Utf8OffsetOfChar(text, count)));
 }
 
-// A field ends at its first NUL; every byte after it is padding.
+// A field ends at its first NUL; every byte after it, and the spaces before it, are padding.
 std::string ReadField(std::string_view block, Field field)
 {
     std::string_view bytes = block.substr(field.offset, field.length);
     bytes = bytes.substr(0, bytes.find('\0'));
+    bytes = bytes.substr(0, bytes.find_last_not_of(' ') + 1);
     std::string text;
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);

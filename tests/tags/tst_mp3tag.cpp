@@ -138,11 +138,16 @@ void MP3TagTest::readTag_data()
 
     QTest::newRow("padded by NULs") << Audio(1000) + SongBlock() << true << song << 17
                                     << QByteArray("Rock");
-    QTest::newRow("padded by spaces")
-        << Audio(1000) + SongBlock(17, ' ') << true
-        << QByteArrayList{"Song" + spaces, "Band" + spaces, "Disc" + spaces, "1980",
-                          "Nice" + spaces}
-        << 17 << QByteArray("Rock");
+    QTest::newRow("padded by spaces") << Audio(1000) + SongBlock(17, ' ') << true << song << 17
+                                      << QByteArray("Rock");
+    QTest::newRow("spaces then NULs")
+        << TagBlock("Song  ", "Band ", "Disc" + spaces, "80  ",
+                    QByteArray("Nice \0x", 7), 17) << true
+        << QByteArrayList{"Song", "Band", "Disc", "80", "Nice"} << 17 << QByteArray("Rock");
+    QTest::newRow("leading blanks stay")
+        << TagBlock("  Song", " Band", "Disc", " 80", "\tNice", 17, ' ') << true
+        << QByteArrayList{"  Song", " Band", "Disc", " 80", "\tNice"} << 17
+        << QByteArray("Rock");
     QTest::newRow("full-width fields")
         << TagBlock(QByteArray(30, 't'), QByteArray(30, 'a'), QByteArray(30, 'b'), "2009",
                     QByteArray(30, 'c'), 0)
@@ -309,7 +314,7 @@ void MP3TagTest::textEncoding()
     QCOMPARE(Contents(path).right(128).mid(3, 30), onDisk.leftJustified(30, ' '));
 
     tag.SetFilename(path);
-    QCOMPARE(Bytes(tag.Title()), readBack + QByteArray(30 - onDisk.size(), ' '));
+    QCOMPARE(Bytes(tag.Title()), readBack);
 }
 
 void MP3TagTest::limits_data()
