@@ -12,6 +12,11 @@ constexpr std::size_t kTextLimit = 30;
 constexpr std::size_t kYearLimit = 4;
 constexpr std::string_view kMarker = "TAG";
 constexpr std::size_t kGenreOffset = 127;
+// ID3v1.1: a NUL here and a non-zero byte after it hold a track number; the comment is then
+// 28 characters at most.
+constexpr std::size_t kTrackMarkOffset = 125;
+constexpr std::size_t kTrackOffset = 126;
+constexpr std::size_t kCommentWithTrackLimit = 28;
 
 struct Field {
     std::size_t offset;
@@ -51,12 +56,13 @@ std::string ReadField(std::string_view block, Field field)
 }
 
 // A character outside Latin-1, and a byte that is not valid UTF-8, is written as "?".
-void WriteField(std::string& block, Field field, std::string_view text)
+// Returns the number of bytes written.
+std::size_t WriteField(std::string& block, Field field, std::string_view text)
 {
     std::string latin1;
     for (const char32_t key : Utf8CharKeys(text, false))
         latin1 += key <= 0xFF ? static_cast<char>(key) : '?';
-    latin1.copy(block.data() + field.offset, field.length);
+    return latin1.copy(block.data() + field.offset, field.length);
 }
 
 std::runtime_error FileError(std::string_view what, const std::string& path,
@@ -129,7 +135,11 @@ void TMP3Tag::Save()
     WriteField(block, kArtistField, m_artist);
     WriteField(block, kAlbumField, m_album);
     WriteField(block, kYearField, m_year);
-    WriteField(block, kCommentField, m_comment);
+    // A longer comment takes the track number's bytes, and the number is lost.
+    if (WriteField(block, kCommentField, m_comment) <= kCommentWithTrackLimit && m_track != 0) {
+        block[kTrackMarkOffset] = '\0';
+        block[kTrackOffset] = static_cast<char>(m_track);
+    }
     block[kGenreOffset] = static_cast<char>(m_genreId);
 
     const FileInfo info = ReadFileInfo(m_filename);
@@ -168,6 +178,9 @@ void TMP3Tag::ReadTag()
     m_album = ReadField(tail.bytes, kAlbumField);
     m_year = ReadField(tail.bytes, kYearField);
     m_comment = ReadField(tail.bytes, kCommentField);
+    m_track = tail.bytes[kTrackMarkOffset] == '\0'
+        ? static_cast<std::uint8_t>(tail.bytes[kTrackOffset])
+        : 0;
     StoreGenre(static_cast<unsigned char>(tail.bytes[kGenreOffset]));
     m_valid = true;
     Changed();
@@ -180,6 +193,7 @@ void TMP3Tag::ResetFields()
     m_album.clear();
     m_year.clear();
     m_comment.clear();
+    m_track = 0;
     m_genre.clear();
     m_genreId = kDefaultGenre;
     m_valid = false;

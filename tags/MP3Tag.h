@@ -31,6 +31,10 @@ public:
     void SetComment(std::string_view comment);
     const std::string& Comment() const { return m_comment; }
 
+    // The ID3v1.1 track number the last read found, 0 for none. Save keeps it while the
+    // comment leaves room for it.
+    std::uint8_t Track() const { return m_track; }
+
     // A code outside the genre table stores "Other" (12). Genre follows the stored code.
     void SetGenreID(int code);
     std::uint8_t GenreID() const { return m_genreId; }
@@ -66,6 +70,7 @@ private:
     std::string m_album;
     std::string m_year;
     std::string m_comment;
+    std::uint8_t m_track = 0;
     std::uint8_t m_genreId = kDefaultGenre;
     std::string m_genre;
     bool m_valid = false;

@@ -39,6 +39,27 @@ QByteArray TagBlock(const QByteArray& title, const QByteArray& artist, const QBy
     return block;
 }
 
+// Made by python3-mutagen 1.46: ID3 frames TIT2 "Mutagen Song", TPE1 "Artist A", TALB "Album B",
+// TDRC "1999", COMM "Tagged elsewhere", TRCK "7", TCON "Rock" saved with v1=2 into a 16-byte
+// file, then the ID3v2 part deleted. The ID3v1.1 block holds track 7 at its offset 126.
+QByteArray MutagenTrack7()
+{
+    static const unsigned char bytes[] = {
+        0xff, 0xfb, 0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x54, 0x41, 0x47, 0x4d, 0x75, 0x74, 0x61, 0x67,
+        0x65, 0x6e, 0x20, 0x53, 0x6f, 0x6e, 0x67, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x41, 0x72, 0x74, 0x69, 0x73, 0x74, 0x20, 0x41, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x6c, 0x62, 0x75, 0x6d,
+        0x20, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x31, 0x39, 0x39, 0x39, 0x54, 0x61, 0x67, 0x67, 0x65, 0x64, 0x20,
+        0x65, 0x6c, 0x73, 0x65, 0x77, 0x68, 0x65, 0x72, 0x65, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x11};
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 QByteArray SongBlock(int genre = 17, char pad = '\0')
 {
     return TagBlock("Song", "Band", "Disc", "1980", "Nice", genre, pad);
@@ -86,6 +107,8 @@ private slots:
     void readOnlyFile_data();
     void readOnlyFile();
     void readOnlyFileWriteFails();
+    void trackNumber_data();
+    void trackNumber();
 
 private:
     std::string Fixture(const QByteArray& bytes);
@@ -250,9 +273,12 @@ void MP3TagTest::saveLayout_data()
     QTest::newRow("tag padded by NULs")
         << Audio(1000) + SongBlock() << int(1128)
         << TagBlock("Song", "Band", "Disc", "1999", "Nice", 17, ' ');
-    QTest::newRow("track number in the comment")
-        << Audio(1000) + trackNumber << int(1128)
-        << TagBlock("Song", "", "", "1999", QByteArray(28, 'c'), 3, ' ');
+    QByteArray trackKept = TagBlock("Song", "", "", "1999", QByteArray(28, 'c'), 3, ' ');
+    trackKept[125] = '\0';
+    trackKept[126] = 7;
+
+    QTest::newRow("track number in the comment") << Audio(1000) + trackNumber << int(1128)
+                                                 << trackKept;
     QTest::newRow("tag only") << SongBlock() << int(128)
                               << TagBlock("Song", "Band", "Disc", "1999", "Nice", 17, ' ');
     QTest::newRow("no tag") << Audio(1000) << int(1128) << emptyTag;
@@ -488,6 +514,47 @@ void MP3TagTest::readOnlyFileWriteFails()
     }
     QCOMPARE(Mode(path), 0444u);
     QCOMPARE(Contents(path), SongBlock().left(50));
+}
+
+void MP3TagTest::trackNumber_data()
+{
+    QTest::addColumn<QByteArray>("comment");  // null: the comment is not assigned
+    QTest::addColumn<QByteArray>("commentAfter");
+    QTest::addColumn<int>("trackAfter");
+
+    const QByteArray twentyEight(28, 'k');
+    QTest::newRow("year and genre only") << QByteArray() << QByteArray("Tagged elsewhere") << 7;
+    QTest::newRow("28 characters") << twentyEight << twentyEight << 7;
+    QTest::newRow("28 two-byte characters") << kEAcute.repeated(28) << kEAcute.repeated(28) << 7;
+    QTest::newRow("29 characters") << twentyEight + "9" << twentyEight + "9" << 0;
+    QTest::newRow("30 characters") << twentyEight + "90" << twentyEight + "90" << 0;
+}
+
+void MP3TagTest::trackNumber()
+{
+    QFETCH(QByteArray, comment);
+    QFETCH(QByteArray, commentAfter);
+    QFETCH(int, trackAfter);
+
+    const std::string path = Fixture(MutagenTrack7());
+    TMP3Tag tag;
+    tag.SetFilename(path);
+    QCOMPARE(int(tag.Track()), 7);
+    QCOMPARE(Bytes(tag.Comment()), QByteArray("Tagged elsewhere"));
+    tag.SetYear("2001");
+    tag.SetGenreID(80);
+    if (!comment.isNull())
+        tag.SetComment(comment.toStdString());
+    tag.Save();
+    QCOMPARE(int(tag.Track()), 7);
+
+    TMP3Tag reread;
+    reread.SetFilename(path);
+    QCOMPARE(Texts(reread),
+             (QByteArrayList{"Mutagen Song", "Artist A", "Album B", "2001", commentAfter}));
+    QCOMPARE(int(reread.GenreID()), 80);
+    QCOMPARE(int(reread.Track()), trackAfter);
+    QCOMPARE(Contents(path).size(), MutagenTrack7().size());
 }
 
 QTEST_GUILESS_MAIN(MP3TagTest)
