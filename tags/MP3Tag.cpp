@@ -158,8 +158,11 @@ void TMP3Tag::Save()
         m_valid ? WriteFileAt(m_filename, tagOffset, block) : AppendToFile(m_filename, block);
     const FileStatus restored =
         lendWrite ? SetFileMode(m_filename, info.permissions) : FileStatus{};
-    if (!written.ok)
-        throw FileError("Cannot write file", m_filename, written.error);
+    if (!written.ok) {
+        const std::runtime_error error = FileError("Cannot write file", m_filename, written.error);
+        Fail(error.what());
+        throw error;
+    }
     if (!restored.ok)
         throw FileError("Cannot restore the permissions of file", m_filename, restored.error);
 }

@@ -42,14 +42,16 @@ public:
 
     // The last read found a tag block.
     bool Valid() const { return m_valid; }
-    // The last Save passed its checks for a missing file and a file it may not write.
+    // The last Save passed its checks for a missing file and a file it may not write, and
+    // wrote the block.
     bool Saved() const { return m_saved; }
     // The message of the last of those failures.
     const std::string& Error() const { return m_error; }
 
     // Writes the fields over the tag block that the last read found, or appends one. A file
     // without owner write permission gets it for the write and has its permissions restored
-    // afterwards. Input/output failures throw std::runtime_error naming the file.
+    // afterwards. Input/output failures throw std::runtime_error naming the file; a write that
+    // fails so leaves the file as it was and also sets Saved and Error.
     void Save();
 
     const std::vector<std::string>& Genres() const;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include "tests/support/ByteText.h"
 
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +113,8 @@ private slots:
     void readOnlyFileWriteFails();
     void trackNumber_data();
     void trackNumber();
+    void fullDisk_data();
+    void fullDisk();
 
 private:
     std::string Fixture(const QByteArray& bytes);
@@ -555,6 +561,59 @@ void MP3TagTest::trackNumber()
     QCOMPARE(int(reread.GenreID()), 80);
     QCOMPARE(int(reread.Track()), trackAfter);
     QCOMPARE(Contents(path).size(), MutagenTrack7().size());
+}
+
+void MP3TagTest::fullDisk_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("size");  // past the bytes of file, a hole to this size
+
+    // The audio ends inside a page: the appended block fills it before it needs one more.
+    QTest::newRow("appended block") << Audio(4000) << 4000;
+    // The tag block starts 64 bytes before a page that was never written.
+    QTest::newRow("block in place") << Audio(4032) + SongBlock().left(64) << 4160;
+}
+
+// On a full file system a write that needs one more page stops part way; whatever it wrote
+// must be undone.
+void MP3TagTest::fullDisk()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, size);
+
+    const QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small file system here");
+    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
+
+    const std::string path = point.toStdString() + "/song.mp3";
+    {
+        QFile song(QString::fromStdString(path));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        QCOMPARE(song.write(file), file.size());
+        QVERIFY(song.resize(size));
+    }
+    const QByteArray before = Contents(path);
+    const int filler = ::open(point + "/filler", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(filler >= 0);
+    const QByteArray page(4096, 'f');
+    while (::write(filler, page.constData(), page.size()) > 0) {
+    }
+    const int fillError = errno;
+    ::close(filler);
+    QCOMPARE(fillError, ENOSPC);
+
+    TMP3Tag tag;
+    tag.SetFilename(path);
+    tag.SetTitle("New title");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, tag.Save());
+    const QByteArray after = Contents(path);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.right(128), before.right(128));
+    QVERIFY(!tag.Saved());
+    QCOMPARE(Bytes(tag.Error()), "Cannot write file \"" + Bytes(path) + "\". "
+                                     + QByteArray(std::strerror(ENOSPC)));
 }
 
 QTEST_GUILESS_MAIN(MP3TagTest)
