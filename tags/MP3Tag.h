@@ -50,8 +50,8 @@ public:
 
     // Writes the fields over the tag block that the last read found, or appends one. A file
     // without owner write permission gets it for the write and has its permissions restored
-    // afterwards. Input/output failures throw std::runtime_error naming the file; a write that
-    // fails so leaves the file as it was and also sets Saved and Error.
+    // afterwards. Input/output failures throw std::runtime_error naming the file; a failed
+    // write leaves the file as it was and also sets Saved false and Error.
     void Save();
 
     const std::vector<std::string>& Genres() const;
