@@ -1,8 +1,8 @@
 #include "platform/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,27 +51,62 @@ FileStatus CloseFile(int fd)
     return ::close(fd) == 0 ? FileStatus{} : LastFailure();
 }
 
-// Writes at offset, or at the end when there is none; closes fd in every case, and the first
-// failure wins.
-FileStatus WriteAllAndClose(int fd, std::optional<off_t> offset, std::string_view bytes)
+// A file that ends before count bytes were read fails with EIO: it was cut short meanwhile.
+FileStatus ReadAt(int fd, off_t offset, char* buffer, std::size_t count)
 {
     std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(fd, buffer + done, count - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? LastFailure() : Failure(EIO);
+        done += static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
+// done counts the bytes written before a failure.
+FileStatus WriteAt(int fd, off_t offset, std::string_view bytes, std::size_t& done)
+{
+    done = 0;
     while (done < bytes.size()) {
-        const char* from = bytes.data() + done;
-        const std::size_t left = bytes.size() - done;
-        const ssize_t written = offset
-            ? ::pwrite(fd, from, left, *offset + static_cast<off_t>(done))
-            : ::write(fd, from, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            const FileStatus status = LastFailure();
-            ::close(fd);
-            return status;
-        }
+        const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                         offset + static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return LastFailure();
         done += static_cast<std::size_t>(written);
     }
-    return CloseFile(fd);
+    return {};
+}
+
+// A write that fails part way (a full disk) puts back the bytes it overwrote and cuts the file
+// back to size through the same descriptor, so the file is left as it was. Closes fd in every
+// case; the first failure wins.
+FileStatus WriteOrUndoAndClose(int fd, std::uint64_t size, off_t offset, std::string_view bytes)
+{
+    const auto end = static_cast<off_t>(size);
+    const std::size_t overlap =
+        offset < end ? std::min(bytes.size(), static_cast<std::size_t>(end - offset)) : 0;
+    std::string old(overlap, '\0');
+    std::size_t done = 0;
+    FileStatus status = ReadAt(fd, offset, old.data(), old.size());
+    if (status.ok)
+        status = WriteAt(fd, offset, bytes, done);
+    if (!status.ok && done > 0) {
+        std::size_t restored = 0;
+        FileStatus undone =
+            WriteAt(fd, offset, std::string_view(old).substr(0, done), restored);
+        if (undone.ok && offset + static_cast<off_t>(done) > end && ::ftruncate(fd, end) != 0)
+            undone = LastFailure();
+        if (!undone.ok)
+            status.error += "; the file could not be put back: " + undone.error;
+    }
+    const FileStatus closed = CloseFile(fd);
+    return status.ok ? closed : status;
 }
 
 } // namespace
@@ -85,22 +120,10 @@ FileTail ReadFileTail(const std::string& path, std::size_t count)
         return tail;
     const std::size_t wanted = tail.size < count ? static_cast<std::size_t>(tail.size) : count;
     tail.bytes.resize(wanted);
-    const auto start = static_cast<off_t>(tail.size - wanted);
-    std::size_t done = 0;
-    while (done < wanted) {
-        const ssize_t got = ::pread(fd, tail.bytes.data() + done, wanted - done,
-                                    start + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            // The file was cut short meanwhile: report it rather than hand back a partial tail.
-            tail.status = got < 0 ? LastFailure() : Failure(EIO);
-            ::close(fd);
-            return tail;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    tail.status = CloseFile(fd);
+    tail.status = ReadAt(fd, static_cast<off_t>(tail.size - wanted), tail.bytes.data(), wanted);
+    const FileStatus closed = CloseFile(fd);
+    if (tail.status.ok)
+        tail.status = closed;
     return tail;
 }
 
@@ -108,20 +131,20 @@ FileStatus WriteFileAt(const std::string& path, std::int64_t offset, std::string
 {
     int fd = -1;
     std::uint64_t size = 0;
-    const FileStatus opened = OpenRegular(path, O_WRONLY, fd, size);
+    const FileStatus opened = OpenRegular(path, O_RDWR, fd, size);
     if (!opened.ok)
         return opened;
-    return WriteAllAndClose(fd, offset, bytes);
+    return WriteOrUndoAndClose(fd, size, static_cast<off_t>(offset), bytes);
 }
 
 FileStatus AppendToFile(const std::string& path, std::string_view bytes)
 {
     int fd = -1;
     std::uint64_t size = 0;
-    const FileStatus opened = OpenRegular(path, O_WRONLY | O_APPEND, fd, size);
+    const FileStatus opened = OpenRegular(path, O_WRONLY, fd, size);
     if (!opened.ok)
         return opened;
-    return WriteAllAndClose(fd, std::nullopt, bytes);
+    return WriteOrUndoAndClose(fd, size, static_cast<off_t>(size), bytes);
 }
 
 FileInfo ReadFileInfo(const std::string& path)

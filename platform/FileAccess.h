@@ -32,6 +32,10 @@ inline constexpr unsigned kOwnerWritePermission = 0200;
 
 FileTail ReadFileTail(const std::string& path, std::size_t count);
 
+// A write that fails part way (a full disk) leaves the file as it was: the bytes it overwrote
+// are put back and the file is cut back to its old length. WriteFileAt reads the bytes it will
+// replace, so it needs the file open for reading too.
+
 // offset counts from the start of the file; a negative one fails.
 FileStatus WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes);
 

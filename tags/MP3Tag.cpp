@@ -12,6 +12,11 @@ constexpr std::size_t kTextLimit = 30;
 constexpr std::size_t kYearLimit = 4;
 constexpr std::string_view kMarker = "TAG";
 constexpr std::size_t kGenreOffset = 127;
+// ID3v1.1: a NUL here and a non-zero byte after it hold a track number; the comment is then
+// 28 characters at most.
+constexpr std::size_t kTrackMarkOffset = 125;
+constexpr std::size_t kTrackOffset = 126;
+constexpr std::size_t kCommentWithTrackLimit = 28;
 
 struct Field {
     std::size_t offset;
@@ -31,11 +36,12 @@ std::string FirstChars(std::string_view text, std::size_t count)
     return std::string(text.substr(0, Utf8OffsetOfChar(text, count)));
 }
 
-// A field ends at its first NUL; every byte after it is padding.
+// A field ends at its first NUL; every byte after it, and the spaces before it, are padding.
 std::string ReadField(std::string_view block, Field field)
 {
     std::string_view bytes = block.substr(field.offset, field.length);
     bytes = bytes.substr(0, bytes.find('\0'));
+    bytes = bytes.substr(0, bytes.find_last_not_of(' ') + 1);
     std::string text;
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
@@ -50,12 +56,13 @@ std::string ReadField(std::string_view block, Field field)
 }
 
 // A character outside Latin-1, and a byte that is not valid UTF-8, is written as "?".
-void WriteField(std::string& block, Field field, std::string_view text)
+// Returns the number of bytes written.
+std::size_t WriteField(std::string& block, Field field, std::string_view text)
 {
     std::string latin1;
     for (const char32_t key : Utf8CharKeys(text, false))
         latin1 += key <= 0xFF ? static_cast<char>(key) : '?';
-    latin1.copy(block.data() + field.offset, field.length);
+    return latin1.copy(block.data() + field.offset, field.length);
 }
 
 std::runtime_error FileError(std::string_view what, const std::string& path,
@@ -128,7 +135,11 @@ void TMP3Tag::Save()
     WriteField(block, kArtistField, m_artist);
     WriteField(block, kAlbumField, m_album);
     WriteField(block, kYearField, m_year);
-    WriteField(block, kCommentField, m_comment);
+    // A longer comment takes the track number's bytes, and the number is lost.
+    if (WriteField(block, kCommentField, m_comment) <= kCommentWithTrackLimit && m_track != 0) {
+        block[kTrackMarkOffset] = '\0';
+        block[kTrackOffset] = static_cast<char>(m_track);
+    }
     block[kGenreOffset] = static_cast<char>(m_genreId);
 
     const FileInfo info = ReadFileInfo(m_filename);
@@ -147,8 +158,11 @@ void TMP3Tag::Save()
         m_valid ? WriteFileAt(m_filename, tagOffset, block) : AppendToFile(m_filename, block);
     const FileStatus restored =
         lendWrite ? SetFileMode(m_filename, info.permissions) : FileStatus{};
-    if (!written.ok)
-        throw FileError("Cannot write file", m_filename, written.error);
+    if (!written.ok) {
+        const std::runtime_error error = FileError("Cannot write file", m_filename, written.error);
+        Fail(error.what());
+        throw error;
+    }
     if (!restored.ok)
         throw FileError("Cannot restore the permissions of file", m_filename, restored.error);
 }
@@ -167,6 +181,9 @@ void TMP3Tag::ReadTag()
     m_album = ReadField(tail.bytes, kAlbumField);
     m_year = ReadField(tail.bytes, kYearField);
     m_comment = ReadField(tail.bytes, kCommentField);
+    m_track = tail.bytes[kTrackMarkOffset] == '\0'
+        ? static_cast<std::uint8_t>(tail.bytes[kTrackOffset])
+        : 0;
     StoreGenre(static_cast<unsigned char>(tail.bytes[kGenreOffset]));
     m_valid = true;
     Changed();
@@ -179,6 +196,7 @@ void TMP3Tag::ResetFields()
     m_album.clear();
     m_year.clear();
     m_comment.clear();
+    m_track = 0;
     m_genre.clear();
     m_genreId = kDefaultGenre;
     m_valid = false;

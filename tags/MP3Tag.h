@@ -31,6 +31,10 @@ public:
     void SetComment(std::string_view comment);
     const std::string& Comment() const { return m_comment; }
 
+    // The ID3v1.1 track number the last read found, 0 for none. Save keeps it while the
+    // comment leaves room for it.
+    std::uint8_t Track() const { return m_track; }
+
     // A code outside the genre table stores "Other" (12). Genre follows the stored code.
     void SetGenreID(int code);
     std::uint8_t GenreID() const { return m_genreId; }
@@ -38,14 +42,16 @@ public:
 
     // The last read found a tag block.
     bool Valid() const { return m_valid; }
-    // The last Save passed its checks for a missing file and a file it may not write.
+    // The last Save passed its checks for a missing file and a file it may not write, and
+    // wrote the block.
     bool Saved() const { return m_saved; }
     // The message of the last of those failures.
     const std::string& Error() const { return m_error; }
 
     // Writes the fields over the tag block that the last read found, or appends one. A file
     // without owner write permission gets it for the write and has its permissions restored
-    // afterwards. Input/output failures throw std::runtime_error naming the file.
+    // afterwards. Input/output failures throw std::runtime_error naming the file; a failed
+    // write leaves the file as it was and also sets Saved false and Error.
     void Save();
 
     const std::vector<std::string>& Genres() const;
@@ -66,6 +72,7 @@ private:
     std::string m_album;
     std::string m_year;
     std::string m_comment;
+    std::uint8_t m_track = 0;
     std::uint8_t m_genreId = kDefaultGenre;
     std::string m_genre;
     bool m_valid = false;

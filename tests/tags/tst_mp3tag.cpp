@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include "tests/support/ByteText.h"
 
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,27 @@ QByteArray TagBlock(const QByteArray& title, const QByteArray& artist, const QBy
     block += comment.leftJustified(30, pad, true);
     block += static_cast<char>(genre);
     return block;
+}
+
+// Made by python3-mutagen 1.46: ID3 frames TIT2 "Mutagen Song", TPE1 "Artist A", TALB "Album B",
+// TDRC "1999", COMM "Tagged elsewhere", TRCK "7", TCON "Rock" saved with v1=2 into a 16-byte
+// file, then the ID3v2 part deleted. The ID3v1.1 block holds track 7 at its offset 126.
+QByteArray MutagenTrack7()
+{
+    static const unsigned char bytes[] = {
+        0xff, 0xfb, 0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x54, 0x41, 0x47, 0x4d, 0x75, 0x74, 0x61, 0x67,
+        0x65, 0x6e, 0x20, 0x53, 0x6f, 0x6e, 0x67, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x41, 0x72, 0x74, 0x69, 0x73, 0x74, 0x20, 0x41, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x6c, 0x62, 0x75, 0x6d,
+        0x20, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x31, 0x39, 0x39, 0x39, 0x54, 0x61, 0x67, 0x67, 0x65, 0x64, 0x20,
+        0x65, 0x6c, 0x73, 0x65, 0x77, 0x68, 0x65, 0x72, 0x65, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x11};
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 QByteArray SongBlock(int genre = 17, char pad = '\0')
@@ -86,6 +111,10 @@ private slots:
     void readOnlyFile_data();
     void readOnlyFile();
     void readOnlyFileWriteFails();
+    void trackNumber_data();
+    void trackNumber();
+    void fullDisk_data();
+    void fullDisk();
 
 private:
     std::string Fixture(const QByteArray& bytes);
@@ -138,11 +167,16 @@ void MP3TagTest::readTag_data()
 
     QTest::newRow("padded by NULs") << Audio(1000) + SongBlock() << true << song << 17
                                     << QByteArray("Rock");
-    QTest::newRow("padded by spaces")
-        << Audio(1000) + SongBlock(17, ' ') << true
-        << QByteArrayList{"Song" + spaces, "Band" + spaces, "Disc" + spaces, "1980",
-                          "Nice" + spaces}
-        << 17 << QByteArray("Rock");
+    QTest::newRow("padded by spaces") << Audio(1000) + SongBlock(17, ' ') << true << song << 17
+                                      << QByteArray("Rock");
+    QTest::newRow("spaces then NULs")
+        << TagBlock("Song  ", "Band ", "Disc" + spaces, "80  ",
+                    QByteArray("Nice \0x", 7), 17) << true
+        << QByteArrayList{"Song", "Band", "Disc", "80", "Nice"} << 17 << QByteArray("Rock");
+    QTest::newRow("leading blanks stay")
+        << TagBlock("  Song", " Band", "Disc", " 80", "\tNice", 17, ' ') << true
+        << QByteArrayList{"  Song", " Band", "Disc", " 80", "\tNice"} << 17
+        << QByteArray("Rock");
     QTest::newRow("full-width fields")
         << TagBlock(QByteArray(30, 't'), QByteArray(30, 'a'), QByteArray(30, 'b'), "2009",
                     QByteArray(30, 'c'), 0)
@@ -245,9 +279,12 @@ void MP3TagTest::saveLayout_data()
     QTest::newRow("tag padded by NULs")
         << Audio(1000) + SongBlock() << int(1128)
         << TagBlock("Song", "Band", "Disc", "1999", "Nice", 17, ' ');
-    QTest::newRow("track number in the comment")
-        << Audio(1000) + trackNumber << int(1128)
-        << TagBlock("Song", "", "", "1999", QByteArray(28, 'c'), 3, ' ');
+    QByteArray trackKept = TagBlock("Song", "", "", "1999", QByteArray(28, 'c'), 3, ' ');
+    trackKept[125] = '\0';
+    trackKept[126] = 7;
+
+    QTest::newRow("track number in the comment") << Audio(1000) + trackNumber << int(1128)
+                                                 << trackKept;
     QTest::newRow("tag only") << SongBlock() << int(128)
                               << TagBlock("Song", "Band", "Disc", "1999", "Nice", 17, ' ');
     QTest::newRow("no tag") << Audio(1000) << int(1128) << emptyTag;
@@ -309,7 +346,7 @@ void MP3TagTest::textEncoding()
     QCOMPARE(Contents(path).right(128).mid(3, 30), onDisk.leftJustified(30, ' '));
 
     tag.SetFilename(path);
-    QCOMPARE(Bytes(tag.Title()), readBack + QByteArray(30 - onDisk.size(), ' '));
+    QCOMPARE(Bytes(tag.Title()), readBack);
 }
 
 void MP3TagTest::limits_data()
@@ -483,6 +520,100 @@ void MP3TagTest::readOnlyFileWriteFails()
     }
     QCOMPARE(Mode(path), 0444u);
     QCOMPARE(Contents(path), SongBlock().left(50));
+}
+
+void MP3TagTest::trackNumber_data()
+{
+    QTest::addColumn<QByteArray>("comment");  // null: the comment is not assigned
+    QTest::addColumn<QByteArray>("commentAfter");
+    QTest::addColumn<int>("trackAfter");
+
+    const QByteArray twentyEight(28, 'k');
+    QTest::newRow("year and genre only") << QByteArray() << QByteArray("Tagged elsewhere") << 7;
+    QTest::newRow("28 characters") << twentyEight << twentyEight << 7;
+    QTest::newRow("28 two-byte characters") << kEAcute.repeated(28) << kEAcute.repeated(28) << 7;
+    QTest::newRow("29 characters") << twentyEight + "9" << twentyEight + "9" << 0;
+    QTest::newRow("30 characters") << twentyEight + "90" << twentyEight + "90" << 0;
+}
+
+void MP3TagTest::trackNumber()
+{
+    QFETCH(QByteArray, comment);
+    QFETCH(QByteArray, commentAfter);
+    QFETCH(int, trackAfter);
+
+    const std::string path = Fixture(MutagenTrack7());
+    TMP3Tag tag;
+    tag.SetFilename(path);
+    QCOMPARE(int(tag.Track()), 7);
+    QCOMPARE(Bytes(tag.Comment()), QByteArray("Tagged elsewhere"));
+    tag.SetYear("2001");
+    tag.SetGenreID(80);
+    if (!comment.isNull())
+        tag.SetComment(comment.toStdString());
+    tag.Save();
+    QCOMPARE(int(tag.Track()), 7);
+
+    TMP3Tag reread;
+    reread.SetFilename(path);
+    QCOMPARE(Texts(reread),
+             (QByteArrayList{"Mutagen Song", "Artist A", "Album B", "2001", commentAfter}));
+    QCOMPARE(int(reread.GenreID()), 80);
+    QCOMPARE(int(reread.Track()), trackAfter);
+    QCOMPARE(Contents(path).size(), MutagenTrack7().size());
+}
+
+void MP3TagTest::fullDisk_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("size");  // past the bytes of file, a hole to this size
+
+    // The audio ends inside a page: the appended block fills it before it needs one more.
+    QTest::newRow("appended block") << Audio(4000) << 4000;
+    // The tag block starts 64 bytes before a page that was never written.
+    QTest::newRow("block in place") << Audio(4032) + SongBlock().left(64) << 4160;
+}
+
+// On a full file system a write that needs one more page stops part way; whatever it wrote
+// must be undone.
+void MP3TagTest::fullDisk()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, size);
+
+    const QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small file system here");
+    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
+
+    const std::string path = point.toStdString() + "/song.mp3";
+    {
+        QFile song(QString::fromStdString(path));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        QCOMPARE(song.write(file), file.size());
+        QVERIFY(song.resize(size));
+    }
+    const QByteArray before = Contents(path);
+    const int filler = ::open(point + "/filler", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(filler >= 0);
+    const QByteArray page(4096, 'f');
+    while (::write(filler, page.constData(), page.size()) > 0) {
+    }
+    const int fillError = errno;
+    ::close(filler);
+    QCOMPARE(fillError, ENOSPC);
+
+    TMP3Tag tag;
+    tag.SetFilename(path);
+    tag.SetTitle("New title");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, tag.Save());
+    const QByteArray after = Contents(path);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.right(128), before.right(128));
+    QVERIFY(!tag.Saved());
+    QCOMPARE(Bytes(tag.Error()), "Cannot write file \"" + Bytes(path) + "\". "
+                                     + QByteArray(std::strerror(ENOSPC)));
 }
 
 QTEST_GUILESS_MAIN(MP3TagTest)
