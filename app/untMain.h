@@ -110,7 +110,8 @@ private:
     QString AskSaveTarget(const QString& filter, const QString& suffix);
     void RunRenameProgress(int rowCount);
 
-    // While a pass runs, the commands that change the list or start another pass are off.
+    // While a pass, a walk or an add runs, the commands that change a list or start another
+    // pass are off: the folder tree, the filter, the subfolder box and the mode buttons too.
     void SetPassRunning(bool running);
     void HideRenameProgress();
 
