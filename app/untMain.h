@@ -65,7 +65,7 @@ private:
 
     QAction* NewAction(const char* name, const QString& caption, const QKeySequence& shortcut = {});
     void OnTriggered(QAction* action, void (TfrmMain::*command)());
-    void AddMenuEntry(QMenu* menu, QAction* action, const QString& caption);
+    void AddMenuEntry(QMenu* menu, QAction* action, const QString& caption, const char* name = nullptr);
 
     // The commands of this window.
     void RemoveSelected();
