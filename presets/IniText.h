@@ -31,7 +31,8 @@ public:
     // Replaces the value on the key's own line, or adds the key at the end of its section, or
     // adds the section at the end of the text. A value that reading would change (outer blanks,
     // or the same quotation mark at both ends) is written in double quotes, so Value gives it
-    // back exactly. The value must not hold a line break.
+    // back exactly. Throws std::invalid_argument, changing nothing, when the section, the key
+    // or the value holds CR or LF.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes every section of that name with all its lines. False when there was none.

@@ -33,7 +33,8 @@ public:
 
     std::vector<std::string> ListPresets() const;
     // Writes the 73 keys into the section of that name, keeping its place in the file and any
-    // other keys in it. Throws std::invalid_argument for a name IsValidPresetName refuses.
+    // other keys in it. Throws std::invalid_argument, before the file is touched, for a name
+    // IsValidPresetName refuses or a value that holds CR or LF.
     void WritePreset(const std::string& name, const Preset& preset);
     Preset ReadPreset(const std::string& name) const;   // missing keys give the defaults of the key table
     void ErasePreset(const std::string& name);

@@ -7,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +68,26 @@ void Load(TfrmMain& window, const QString& name)
     Find<QAction>(window, "LoadPreset1")->trigger();
 }
 
+void WriteSettings(const QByteArray& bytes)
+{
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadSettings()
+{
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a user's paste puts into the edit: the clipboard's text at the cursor.
+void Paste(QLineEdit* edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->paste();
+}
+
 } // namespace
 
 class PresetsTest : public QObject {
@@ -81,6 +103,9 @@ private slots:
     void loadOrderAndAllRule();
     void listDialog();
     void newPreset();
+    void lineBreaksNeverEnterAnOption_data();
+    void lineBreaksNeverEnterAnOption();
+    void pastedLineBreakRoundTrip();
 };
 
 void PresetsTest::emptyStore()
@@ -194,6 +219,59 @@ void PresetsTest::newPreset()
     QVERIFY(!Checked(window, "cbAll1"));
     QVERIFY(Find<QWidget>(window, "cbAlpha1")->isEnabled());
     QCOMPARE(Find<QLineEdit>(window, "lblNewName")->text(), QStringLiteral("A SAMPLE FILE-(name)-1900-#2.JPG"));
+}
+
+void PresetsTest::lineBreaksNeverEnterAnOption_data()
+{
+    QTest::addColumn<QString>("edit");
+    const char* edits[] = {"edText", "edTextIns", "edTextInsPos", "edSFrom", "edTextRep", "edTextRepW", "edRemFrom",
+                           "edRemLen", "edSpecText", "edText1", "edTextRepW1", "edSpecText1", "edTitle", "edArtist",
+                           "edAlbum", "edYear", "edComment"};
+    for (const char* edit : edits)
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+// Inserted or pasted, CR and LF stay out of every option text.
+void PresetsTest::lineBreaksNeverEnterAnOption()
+{
+    QFETCH(QString, edit);
+    TfrmMain window;
+    MessageCatcher catcher;
+    auto* field = Find<QLineEdit>(window, edit.toLatin1().constData());
+    field->clear();
+    field->insert(QStringLiteral("Holiday 2024\n"));
+    QCOMPARE(field->text(), QStringLiteral("Holiday 2024"));
+    field->clear();
+    Paste(field, QStringLiteral("x\r\n[work]\r"));
+    QCOMPARE(field->text(), QStringLiteral("x[work]"));
+    QCOMPARE(field->cursorPosition(), 7);
+}
+
+// The pasted texts are saved as one line each; the other presets keep every byte.
+void PresetsTest::pastedLineBreakRoundTrip()
+{
+    const QByteArray others = "[First]\r\ntext=a\r\n\r\n[work]\r\ntext=w\r\n";
+    WriteSettings(others);
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    Paste(Find<QLineEdit>(window, "edText"), QStringLiteral("x\n[work]"));
+    Paste(Find<QLineEdit>(window, "edText1"), QStringLiteral("Holiday 2024\n"));
+    Save(window, QStringLiteral("Holiday"));
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Rename preset saved to Holiday successfully !")});
+    const QByteArray bytes = ReadSettings();
+    QVERIFY(bytes.startsWith(others + "[Holiday]\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), others.count("\r\n") + 1 + 73);
+
+    TfrmMain fresh;
+    fresh.show();
+    Load(fresh, QStringLiteral("Holiday"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText")->text(), QStringLiteral("x[work]"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText1")->text(), QStringLiteral("Holiday 2024"));
+    Load(fresh, QStringLiteral("work"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText")->text(), QStringLiteral("w"));
+    QCOMPARE(catcher.Messages().size(), 1);
 }
 
 QTEST_MAIN(PresetsTest)

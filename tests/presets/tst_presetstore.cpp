@@ -174,6 +174,8 @@ private slots:
     void failedWriteLeavesTheFile();
     void presetNames_data();
     void presetNames();
+    void lineBreakValueIsRefused_data();
+    void lineBreakValueIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -403,6 +405,34 @@ void PresetStoreTest::presetNames()
         return;
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, PresetStore(Path(m_ini)).WritePreset(name.toStdString(), Preset{}));
     QVERIFY(!QFile::exists(m_ini));
+}
+
+void PresetStoreTest::lineBreakValueIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("LF starting a section") << 0 << QByteArray("x\n[work]");
+    QTest::newRow("CR at the end") << 1 << QByteArray("Holiday 2024\r");
+    QTest::newRow("CR LF in the filter") << 2 << QByteArray("a\r\nb");
+}
+
+// A value that would break its line is refused before the file is touched.
+void PresetStoreTest::lineBreakValueIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, value);
+    const QByteArray old = Lines({"[work]", "text=w"});
+    WriteBytes(m_ini, old);
+    Preset preset;
+    std::string* fields[] = {&preset.file.text, &preset.ext.textreptextw, &preset.filefilter};
+    *fields[field] = value.toStdString();
+    try {
+        PresetStore(Path(m_ini)).WritePreset("Holiday", preset);
+        QFAIL("no error");
+    } catch (const std::invalid_argument& error) {
+        QVERIFY2(QByteArray(error.what()).contains("line break"), error.what());
+    }
+    QCOMPARE(ReadBytes(m_ini), old);
 }
 
 QTEST_GUILESS_MAIN(PresetStoreTest)
