@@ -157,6 +157,11 @@ std::vector<std::string> IniText::SectionNames() const
     return names;
 }
 
+bool IniText::HasSection(std::string_view section) const
+{
+    return FindSection(section).has_value();
+}
+
 std::optional<std::size_t> IniText::FindSection(std::string_view name) const
 {
     name = TrimBlanks(name);

@@ -24,6 +24,8 @@ public:
     // the last one listed may be cut.
     std::vector<std::string> SectionNames() const;
 
+    bool HasSection(std::string_view section) const;
+
     // The value of key in section, with its outer blanks and one pair of matching single or
     // double quotation marks removed, cut to 2047 characters; nothing when the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;

@@ -32,6 +32,8 @@ public:
     explicit PresetStore(std::string iniPath);
 
     std::vector<std::string> ListPresets() const;
+    // Whether the file holds a section of that name; a name is its bytes as listed.
+    bool HasPreset(const std::string& name) const;
     // Writes the 73 keys into the section of that name, keeping its place in the file and any
     // other keys in it. Throws std::invalid_argument, before the file is touched, for a name
     // IsValidPresetName refuses or a value that holds CR or LF.

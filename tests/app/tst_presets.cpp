@@ -58,14 +58,23 @@ void Save(TfrmMain& window, const QString& name)
     Find<QAction>(window, "SavePreset1")->trigger();
 }
 
-void Load(TfrmMain& window, const QString& name)
+// Chooses the preset shown as name in the list dialog of command; before is run just before
+// the choice is confirmed.
+void Choose(TfrmMain& window, const char* command, const QString& name, const std::function<void()>& before = {})
 {
-    WhenDialog<TfrmLoadSet>([name](TfrmLoadSet& dialog) {
+    WhenDialog<TfrmLoadSet>([name, before](TfrmLoadSet& dialog) {
         auto* list = Find<QListWidget>(dialog, "lbSet");
         list->findItems(name, Qt::MatchExactly).constFirst()->setSelected(true);
+        if (before)
+            before();
         Find<QPushButton>(dialog, "btnLoad")->click();
     });
-    Find<QAction>(window, "LoadPreset1")->trigger();
+    Find<QAction>(window, command)->trigger();
+}
+
+void Load(TfrmMain& window, const QString& name)
+{
+    Choose(window, "LoadPreset1", name);
 }
 
 void WriteSettings(const QByteArray& bytes)
@@ -106,6 +115,8 @@ private slots:
     void lineBreaksNeverEnterAnOption_data();
     void lineBreaksNeverEnterAnOption();
     void pastedLineBreakRoundTrip();
+    void presetNamedInAnotherEncoding();
+    void presetGoneBeforeLoad();
 };
 
 void PresetsTest::emptyStore()
@@ -272,6 +283,40 @@ void PresetsTest::pastedLineBreakRoundTrip()
     Load(fresh, QStringLiteral("work"));
     QCOMPARE(Find<QLineEdit>(fresh, "edText")->text(), QStringLiteral("w"));
     QCOMPARE(catcher.Messages().size(), 1);
+}
+
+// A name written in a Windows code page is not UTF-8: its bytes still load and delete it.
+void PresetsTest::presetNamedInAnotherEncoding()
+{
+    const QByteArray other = "[Other]\r\ntext=o\r\n";
+    WriteSettings("[Caf\xE9]\r\ntextadd=1\r\ntext=_v\r\n" + other);
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    const QString shown = QString::fromUtf8("Caf\xE9");
+    Load(window, shown);
+    QVERIFY(Checked(window, "cbTextPre"));
+    QCOMPARE(Find<QLineEdit>(window, "edText")->text(), QStringLiteral("_v"));
+    Choose(window, "DeletePreset1", shown);
+    QCOMPARE(ReadSettings(), other);
+    QCOMPARE(catcher.Texts(), QStringList());
+}
+
+// A preset that is no longer in the file when it is chosen leaves the options as they are.
+void PresetsTest::presetGoneBeforeLoad()
+{
+    WriteSettings("[Gone]\r\ntextadd=1\r\n[Kept]\r\ntext=k\r\n");
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    Find<QLineEdit>(window, "edText")->setText(QStringLiteral("mine"));
+    Find<QAbstractButton>(window, "rbUpper")->setChecked(true);
+    Choose(window, "LoadPreset1", QStringLiteral("Gone"), [] { WriteSettings("[Kept]\r\ntext=k\r\n"); });
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("The preset Gone could not be found !")});
+    QCOMPARE(catcher.Messages()[0].icon, QMessageBox::Information);
+    QCOMPARE(Find<QLineEdit>(window, "edText")->text(), QStringLiteral("mine"));
+    QVERIFY(Checked(window, "rbUpper"));
+    QVERIFY(!Checked(window, "cbTextPre"));
 }
 
 QTEST_MAIN(PresetsTest)

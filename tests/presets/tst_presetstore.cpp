@@ -176,6 +176,7 @@ private slots:
     void presetNames();
     void lineBreakValueIsRefused_data();
     void lineBreakValueIsRefused();
+    void namesAreBytes();
 
 private:
     QTemporaryDir m_dir;
@@ -433,6 +434,23 @@ void PresetStoreTest::lineBreakValueIsRefused()
         QVERIFY2(QByteArray(error.what()).contains("line break"), error.what());
     }
     QCOMPARE(ReadBytes(m_ini), old);
+}
+
+// A section name that is not UTF-8 is listed, found, read and erased by its bytes.
+void PresetStoreTest::namesAreBytes()
+{
+    const QByteArray other = Lines({"[Other]", "text=o"});
+    WriteBytes(m_ini, Lines({"[Caf\xE9]", "text=latin"}) + other);
+    PresetStore store(Path(m_ini));
+    const std::string name = "Caf\xE9";
+    QCOMPARE(store.ListPresets(), (std::vector<std::string>{name, "Other"}));
+    QVERIFY(store.HasPreset(name));
+    QVERIFY(store.HasPreset("other"));
+    QVERIFY(!store.HasPreset("Caf\xC3\xA9"));
+    QVERIFY(!store.HasPreset("Missing"));
+    QCOMPARE(store.ReadPreset(name).file.text, std::string("latin"));
+    store.ErasePreset(name);
+    QCOMPARE(ReadBytes(m_ini), other);
 }
 
 QTEST_GUILESS_MAIN(PresetStoreTest)
