@@ -146,11 +146,11 @@ private:
     bool m_addingStop = false;
     bool m_renameStop = false;
     bool m_shown = false;
-    bool m_removingRows = false;
+    bool m_removingRows = false;  // removed rows lose their selection, which must not set the sample
     bool m_passRunning = false;
     bool m_closeAfterPass = false;
     bool m_treeChangedByPress = false;
-    int m_listing = 0;  // the number of the latest listing; an older one stops  // removed rows lose their selection, which must not set the sample
+    int m_listing = 0;  // the number of the latest listing; an older one stops
     std::string m_sampleName;  // exact bytes; lblOldName shows them
 
     RenamedModel* m_renamed = nullptr;
