@@ -1,5 +1,6 @@
 #include "app/RuleTab.h"
 
+#include "app/OneLineText.h"
 #include "engine/untGenLib.h"
 
 #include <QCheckBox>
@@ -78,6 +79,7 @@ QCheckBox* RuleTab::CheckBox(const char* name, const QString& caption)
 QLineEdit* RuleTab::Edit(const char* name, const QString& text)
 {
     auto* edit = Named(new QLineEdit(text), name);
+    KeepOnOneLine(edit);
     connect(edit, &QLineEdit::textChanged, this, &RuleTab::rulesChanged);
     return edit;
 }

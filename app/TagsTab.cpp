@@ -1,5 +1,6 @@
 #include "app/TagsTab.h"
 
+#include "app/OneLineText.h"
 #include "engine/untGenLib.h"
 
 #include <QCheckBox>
@@ -42,6 +43,8 @@ TagsTab::TagsTab(QWidget* parent)
     m_genreList->setMaxVisibleItems(20);
     m_comment = Named(new QCheckBox(QStringLiteral("Comment")), "cbComment");
     m_commentText = Named(new QLineEdit, "edComment");
+    for (QLineEdit* edit : {m_titleText, m_artistText, m_albumText, m_yearText, m_commentText})
+        KeepOnOneLine(edit);
 
     auto* grid = new QGridLayout;
     const std::pair<QCheckBox*, QWidget*> rows[] = {

@@ -446,8 +446,13 @@ void TfrmMain::SetPassRunning(bool running)
     if (!running && m_closeAfterPass)
         QTimer::singleShot(0, this, &QWidget::close);
     for (QWidget* control : {m_btnRenTag, static_cast<QWidget*>(m_btnAddAllFiles), static_cast<QWidget*>(m_btnMoveRight),
-                             static_cast<QWidget*>(m_rbShowFiles), static_cast<QWidget*>(m_rbShowFolders)})
+                             static_cast<QWidget*>(m_rbShowFiles), static_cast<QWidget*>(m_rbShowFolders),
+                             static_cast<QWidget*>(m_tvwFolders)})
         control->setEnabled(!running);
+    // The filter and the subfolder box serve files mode only.
+    const bool filesMode = m_rbShowFiles->isChecked();
+    m_cboFilter->setEnabled(!running && filesMode);
+    m_cbIncSub->setEnabled(!running && filesMode);
 }
 
 // Every exit from a pass, an error included, leaves the window as it was before the pass.

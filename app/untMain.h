@@ -65,7 +65,7 @@ private:
 
     QAction* NewAction(const char* name, const QString& caption, const QKeySequence& shortcut = {});
     void OnTriggered(QAction* action, void (TfrmMain::*command)());
-    void AddMenuEntry(QMenu* menu, QAction* action, const QString& caption);
+    void AddMenuEntry(QMenu* menu, QAction* action, const QString& caption, const char* name = nullptr);
 
     // The commands of this window.
     void RemoveSelected();
@@ -110,7 +110,8 @@ private:
     QString AskSaveTarget(const QString& filter, const QString& suffix);
     void RunRenameProgress(int rowCount);
 
-    // While a pass runs, the commands that change the list or start another pass are off.
+    // While a pass, a walk or an add runs, the commands that change a list or start another
+    // pass are off: the folder tree, the filter, the subfolder box and the mode buttons too.
     void SetPassRunning(bool running);
     void HideRenameProgress();
 
@@ -145,11 +146,11 @@ private:
     bool m_addingStop = false;
     bool m_renameStop = false;
     bool m_shown = false;
-    bool m_removingRows = false;
+    bool m_removingRows = false;  // removed rows lose their selection, which must not set the sample
     bool m_passRunning = false;
     bool m_closeAfterPass = false;
     bool m_treeChangedByPress = false;
-    int m_listing = 0;  // the number of the latest listing; an older one stops  // removed rows lose their selection, which must not set the sample
+    int m_listing = 0;  // the number of the latest listing; an older one stops
     std::string m_sampleName;  // exact bytes; lblOldName shows them
 
     RenamedModel* m_renamed = nullptr;

@@ -38,11 +38,11 @@ void TfrmMain::OnTriggered(QAction* action, void (TfrmMain::*command)())
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(this, [this, command] { (this->*command)(); }); });
 }
 
-// A menu entry whose caption differs from its action's: it shows the action's shortcut and
-// runs the action, enabled as the action is.
-void TfrmMain::AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
+// A menu entry with a name of its own, or a caption that differs from its action's: it shows
+// the action's shortcut and runs the action, enabled as the action is.
+void TfrmMain::AddMenuEntry(QMenu* menu, QAction* action, const QString& caption, const char* name)
 {
-    if (caption == action->text()) {
+    if (caption == action->text() && !name) {
         menu->addAction(action);
         return;
     }
@@ -50,6 +50,8 @@ void TfrmMain::AddMenuEntry(QMenu* menu, QAction* action, const QString& caption
     if (!action->shortcut().isEmpty())
         text += u'\t' + action->shortcut().toString(QKeySequence::NativeText);
     QAction* entry = menu->addAction(text, action, &QAction::trigger);
+    if (name)
+        entry->setObjectName(QString::fromLatin1(name));
     entry->setEnabled(action->isEnabled());
     connect(action, &QAction::enabledChanged, entry, &QAction::setEnabled);
 }
@@ -110,12 +112,12 @@ void TfrmMain::CreateMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    AddMenuEntry(file, m_actRename, QStringLiteral("&Rename Files"));
-    AddMenuEntry(file, m_actUndoRen, QStringLiteral("&Undo Rename"));
+    AddMenuEntry(file, m_actRename, QStringLiteral("&Rename Files"), "RenameFiles1");
+    AddMenuEntry(file, m_actUndoRen, QStringLiteral("&Undo Rename"), "UndoRename1");
     file->addSeparator();
-    AddMenuEntry(file, m_actCopyRen, QStringLiteral("&Copy Renamed Files"));
-    AddMenuEntry(file, m_actSaveCSV, QStringLiteral("Save as CS&V File"));
-    AddMenuEntry(file, m_actSaveM3U, QStringLiteral("Save as M3&U File"));
+    AddMenuEntry(file, m_actCopyRen, QStringLiteral("&Copy Renamed Files"), "CopyRenamedFiles1");
+    AddMenuEntry(file, m_actSaveCSV, QStringLiteral("Save as CS&V File"), "SaveasCSVFile1");
+    AddMenuEntry(file, m_actSaveM3U, QStringLiteral("Save as M3&U File"), "SaveasM3UFile1");
     file->addSeparator();
     AddMenuEntry(file, m_actExit, QStringLiteral("E&xit Quillmark"));
 

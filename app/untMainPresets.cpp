@@ -50,9 +50,18 @@ void TfrmMain::LoadPreset()
         return;
     }
     TfrmLoadSet dialog(names, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.SelectedName().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    ApplyPreset(store.ReadPreset(dialog.SelectedName().toStdString()));
+    const std::string name = dialog.SelectedName();
+    if (name.empty())
+        return;
+    // The file may have changed since it was listed; defaults in place of a lost preset would
+    // reset every option.
+    if (!store.HasPreset(name)) {
+        Inform(this, QStringLiteral("The preset ") + QString::fromStdString(name) + QStringLiteral(" could not be found !"));
+        return;
+    }
+    ApplyPreset(store.ReadPreset(name));
 }
 
 void TfrmMain::SavePreset()
@@ -80,7 +89,7 @@ void TfrmMain::DeletePreset()
     }
     TfrmLoadSet dialog(names, this);
     dialog.SetDeleteCaptions();
-    if (dialog.exec() != QDialog::Accepted || dialog.SelectedName().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.SelectedName().empty())
         return;
-    store.ErasePreset(dialog.SelectedName().toStdString());
+    store.ErasePreset(dialog.SelectedName());
 }

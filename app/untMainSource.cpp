@@ -177,10 +177,16 @@ void TfrmMain::AddListRows(bool selectedOnly)
         shownRows.resize(static_cast<std::size_t>(m_files->rowCount()));
         std::iota(shownRows.begin(), shownRows.end(), 0);
     }
-    std::vector<const FileEntry*> entries;
-    entries.reserve(shownRows.size());
+    // The add reads copies: a listing that runs while it lets events through replaces the
+    // file list's rows.
+    std::vector<FileEntry> listed;
+    listed.reserve(shownRows.size());
     for (const int row : shownRows)
-        entries.push_back(&m_files->Row(row));
+        listed.push_back(m_files->Row(row));
+    std::vector<const FileEntry*> entries;
+    entries.reserve(listed.size());
+    for (const FileEntry& entry : listed)
+        entries.push_back(&entry);
 
     std::vector<RenameItem> rows;
     {

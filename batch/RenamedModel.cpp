@@ -43,6 +43,7 @@ void RenamedModel::RemoveRows(const std::vector<int>& rows)
     if (last - first + 1 == static_cast<int>(rows.size())) {
         beginRemoveRows({}, first, last);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        ReleaseIfEmpty();
         endRemoveRows();
         return;
     }
@@ -69,7 +70,14 @@ void RenamedModel::Clear()
 {
     beginResetModel();
     m_rows.clear();
+    ReleaseIfEmpty();
     endResetModel();
+}
+
+void RenamedModel::ReleaseIfEmpty()
+{
+    if (m_rows.empty())
+        std::vector<RenameItem>().swap(m_rows);
 }
 
 void RenamedModel::Sort(int column)

@@ -53,6 +53,8 @@ signals:
 private:
     // order[i] is the old index of the row that moves to position i.
     void Reorder(const std::vector<int>& order);
+    // An emptied list gives its memory back: a list of a million rows must not keep its peak.
+    void ReleaseIfEmpty();
 
     std::vector<RenameItem> m_rows;
     bool m_sortFlag = false;

@@ -4,6 +4,7 @@
 #include "engine/Utf8Text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +58,12 @@ std::optional<KeyLine> ParseKeyLine(std::string_view content)
     if (key.empty())
         return std::nullopt;
     return KeyLine{key, content.substr(equals + 1)};
+}
+
+// A line break would end the line early and start another key or section.
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 bool IsQuote(char c)
@@ -150,6 +157,11 @@ std::vector<std::string> IniText::SectionNames() const
     return names;
 }
 
+bool IniText::HasSection(std::string_view section) const
+{
+    return FindSection(section).has_value();
+}
+
 std::optional<std::size_t> IniText::FindSection(std::string_view name) const
 {
     name = TrimBlanks(name);
@@ -194,6 +206,12 @@ std::optional<std::string> IniText::Value(std::string_view section, std::string_
 
 void IniText::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    for (const std::string_view name : {section, key}) {
+        if (HoldsLineBreak(name))
+            throw std::invalid_argument("The name '" + std::string(name) + "' holds a line break");
+    }
+    if (HoldsLineBreak(value))
+        throw std::invalid_argument("The value of '" + std::string(key) + "' holds a line break");
     const auto header = FindSection(section);
     if (header) {
         if (const auto at = FindKey(*header, key)) {

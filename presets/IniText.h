@@ -24,6 +24,8 @@ public:
     // the last one listed may be cut.
     std::vector<std::string> SectionNames() const;
 
+    bool HasSection(std::string_view section) const;
+
     // The value of key in section, with its outer blanks and one pair of matching single or
     // double quotation marks removed, cut to 2047 characters; nothing when the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -31,7 +33,8 @@ public:
     // Replaces the value on the key's own line, or adds the key at the end of its section, or
     // adds the section at the end of the text. A value that reading would change (outer blanks,
     // or the same quotation mark at both ends) is written in double quotes, so Value gives it
-    // back exactly. The value must not hold a line break.
+    // back exactly. Throws std::invalid_argument, changing nothing, when the section, the key
+    // or the value holds CR or LF.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes every section of that name with all its lines. False when there was none.

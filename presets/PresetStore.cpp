@@ -182,6 +182,11 @@ std::vector<std::string> PresetStore::ListPresets() const
     return IniText(ReadFileText(path_).value_or(std::string())).SectionNames();
 }
 
+bool PresetStore::HasPreset(const std::string& name) const
+{
+    return IniText(ReadFileText(path_).value_or(std::string())).HasSection(name);
+}
+
 void PresetStore::WritePreset(const std::string& name, const Preset& preset)
 {
     if (!IsValidPresetName(name))

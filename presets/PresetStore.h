@@ -32,8 +32,11 @@ public:
     explicit PresetStore(std::string iniPath);
 
     std::vector<std::string> ListPresets() const;
+    // Whether the file holds a section of that name; a name is its bytes as listed.
+    bool HasPreset(const std::string& name) const;
     // Writes the 73 keys into the section of that name, keeping its place in the file and any
-    // other keys in it. Throws std::invalid_argument for a name IsValidPresetName refuses.
+    // other keys in it. Throws std::invalid_argument, before the file is touched, for a name
+    // IsValidPresetName refuses or a value that holds CR or LF.
     void WritePreset(const std::string& name, const Preset& preset);
     Preset ReadPreset(const std::string& name) const;   // missing keys give the defaults of the key table
     void ErasePreset(const std::string& name);

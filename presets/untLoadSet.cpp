@@ -9,6 +9,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The item role that holds a name's bytes.
+constexpr int kNameBytes = Qt::UserRole;
+
+} // namespace
+
 TfrmLoadSet::TfrmLoadSet(const std::vector<std::string>& names, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -19,12 +26,17 @@ TfrmLoadSet::TfrmLoadSet(const std::vector<std::string>& names, QWidget* parent)
     setWindowTitle(QStringLiteral("Load Rename Preset"));
     m_list->setObjectName(QStringLiteral("lbSet"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    QStringList sorted;
-    for (const std::string& name : names)
-        sorted << QString::fromStdString(name);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    m_list->addItems(sorted);
+    QList<QListWidgetItem*> items;
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name));
+        item->setData(kNameBytes, QByteArray::fromStdString(name));
+        items << item;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
+    });
+    for (QListWidgetItem* item : items)
+        m_list->addItem(item);
     m_list->setCurrentRow(-1);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TfrmLoadSet::ChooseClicked);
 
@@ -53,10 +65,10 @@ void TfrmLoadSet::SetDeleteCaptions()
     m_choose->setText(QStringLiteral("&Delete"));
 }
 
-QString TfrmLoadSet::SelectedName() const
+std::string TfrmLoadSet::SelectedName() const
 {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.constFirst()->text();
+    return selected.isEmpty() ? std::string() : selected.constFirst()->data(kNameBytes).toByteArray().toStdString();
 }
 
 void TfrmLoadSet::ChooseClicked()

@@ -10,7 +10,8 @@ class QPushButton;
 
 // Lists the saved presets, sorted without regard to letter case, for Load or, with other
 // captions, for Delete. Nothing is selected when it opens, and it closes with OK only once a
-// preset is selected.
+// preset is selected. A name is shown decoded as UTF-8 and kept as the bytes it was given, so
+// a name the file holds in another encoding still reaches its section.
 class TfrmLoadSet : public QDialog {
     Q_OBJECT
 
@@ -18,7 +19,8 @@ public:
     explicit TfrmLoadSet(const std::vector<std::string>& names, QWidget* parent = nullptr);
 
     void SetDeleteCaptions();
-    QString SelectedName() const;
+    // The bytes of the selected name as given; empty while none is selected.
+    std::string SelectedName() const;
 
 private:
     void ChooseClicked();

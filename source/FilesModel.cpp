@@ -56,8 +56,9 @@ void FilesModel::Append(std::vector<FileEntry> rows)
 void FilesModel::Clear()
 {
     beginResetModel();
-    m_rows.clear();
-    m_shown.clear();
+    // Swapped out, not cleared: the memory of a huge listing goes back, not only its rows.
+    std::vector<FileEntry>().swap(m_rows);
+    std::vector<int>().swap(m_shown);
     endResetModel();
 }
 

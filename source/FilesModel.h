@@ -22,6 +22,8 @@ public:
 
     // The row shown at position row.
     const FileEntry& Row(int row) const;
+    // Every row, in the order they were appended.
+    const std::vector<FileEntry>& Rows() const { return m_rows; }
     void Append(std::vector<FileEntry> rows);
     void Clear();
 

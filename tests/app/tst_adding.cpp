@@ -15,7 +15,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +58,7 @@ private slots:
     void mp3TagsAndColumns();
     void modeSwitchClearsTheList();
     void walkAddsTheSubtree();
+    void listChangedWhileAdding();
 
 private:
     void Write(const QString& name, const QByteArray& content = "x");
@@ -187,6 +191,9 @@ void AddingTest::modeSwitchClearsTheList()
     Find<QAction>(*m_window, "actAddAll")->trigger();
     QCOMPARE(RenameList()->Rows().size(), std::size_t(1));
     QCOMPARE(RenameList()->Rows()[0][RenameItem::Type], std::string("File Folder"));
+    // The end of the add leaves the files-mode controls off.
+    QVERIFY(!Find<QWidget>(*m_window, "cboFilter")->isEnabled());
+    QVERIFY(!Find<QWidget>(*m_window, "cbIncSub")->isEnabled());
     Find<QAbstractButton>(*m_window, "rbShowFiles")->setChecked(true);
     QVERIFY(RenameList()->Rows().empty());
     QCOMPARE(Find<QPushButton>(*m_window, "btnMoveRight")->text(), QStringLiteral("Add Selected Files >>"));
@@ -204,6 +211,58 @@ void AddingTest::walkAddsTheSubtree()
     QCOMPARE(names, (QStringList{QStringLiteral(".hidden.png"), QStringLiteral("a.JPG"), QStringLiteral("b.jpg"),
                                  QStringLiteral("c.jpg"), QStringLiteral("d.jpg")}));
     QVERIFY(Find<QWidget>(*m_window, "TfrmProg")->isHidden());
+}
+
+// The tag reads make the add of a few thousand rows let events through several times; each
+// time the tree's folder or the filter changes and the file list is listed anew under it.
+void AddingTest::listChangedWhileAdding()
+{
+    const int count = 20000;
+    QDir(m_dir->path()).mkdir(QStringLiteral("many"));
+    for (int i = 0; i < count; ++i)
+        Write(QStringLiteral("many/%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+    auto* filter = Find<QComboBox>(*m_window, "cboFilter");
+    filter->setCurrentIndex(2);
+    emit filter->activated(2);
+    ShowFolder(m_dir->filePath(QStringLiteral("many")));
+    QStringList listed;
+    for (int row = 0; row < FileList()->model()->rowCount(); ++row)
+        listed << FileList()->model()->index(row, 0).data().toString();
+    QCOMPARE(listed.size(), count);
+
+    const char* controls[] = {"tvwFolders", "cboFilter", "cbIncSub", "rbShowFiles", "rbShowFolders"};
+    QStringList enabledWhileAdding;
+    const std::function<void()> changes[] = {
+        [&] { ShowFolder(m_dir->filePath(QStringLiteral("sub"))); },
+        [&] { filter->setCurrentIndex(0); emit filter->activated(0); },
+        [&] { ShowFolder(m_dir->path()); },
+        [&] { filter->setCurrentIndex(4); emit filter->activated(4); },
+    };
+    std::size_t changed = 0;
+    QTimer changer;
+    connect(&changer, &QTimer::timeout, this, [&] {
+        for (const char* name : controls) {
+            if (Find<QWidget>(*m_window, name)->isEnabled() && !enabledWhileAdding.contains(QLatin1String(name)))
+                enabledWhileAdding << QLatin1String(name);
+        }
+        if (changed < std::size(changes))
+            changes[changed++]();
+    });
+    changer.start(1);
+    Find<QAction>(*m_window, "actAddAll")->trigger();
+    changer.stop();
+
+    QCOMPARE(changed, std::size(changes));
+    QCOMPARE(enabledWhileAdding, QStringList());
+    for (const char* name : controls)
+        QVERIFY2(Find<QWidget>(*m_window, name)->isEnabled(), name);
+    const std::string folder = QFile::encodeName(m_dir->filePath(QStringLiteral("many"))).toStdString() + "/";
+    QStringList added;
+    for (const RenameItem& row : RenameList()->Rows()) {
+        QCOMPARE(row[RenameItem::Path], folder);
+        added << QString::fromStdString(row[RenameItem::OriginalName]);
+    }
+    QCOMPARE(added, listed);
 }
 
 QTEST_MAIN(AddingTest)

@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,6 +82,8 @@ private slots:
     void startState();
     void actions_data();
     void actions();
+    void fileMenuEntries_data();
+    void fileMenuEntries();
     void preview_data();
     void preview();
     void allRule();
@@ -166,6 +170,39 @@ void MainWindowTest::actions()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
+}
+
+void MainWindowTest::fileMenuEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("RenameFiles1") << QStringLiteral("RenameFiles1") << QStringLiteral("&Rename Files\tF2") << QStringLiteral("actRename");
+    QTest::newRow("UndoRename1") << QStringLiteral("UndoRename1") << QStringLiteral("&Undo Rename\tCtrl+Z") << QStringLiteral("actUndoRen");
+    QTest::newRow("CopyRenamedFiles1") << QStringLiteral("CopyRenamedFiles1") << QStringLiteral("&Copy Renamed Files") << QStringLiteral("actCopyRen");
+    QTest::newRow("SaveasCSVFile1") << QStringLiteral("SaveasCSVFile1") << QStringLiteral("Save as CS&V File") << QStringLiteral("actSaveCSV");
+    QTest::newRow("SaveasM3UFile1") << QStringLiteral("SaveasM3UFile1") << QStringLiteral("Save as M3&U File") << QStringLiteral("actSaveM3U");
+}
+
+// Each entry of the File menu carries its own name and runs its action, enabled as it is.
+void MainWindowTest::fileMenuEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(QString, action);
+    TfrmMain window;
+    auto* item = window.findChild<QAction*>(entry);
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    QVERIFY(Find<QMenu>(window, "File1")->actions().contains(item));
+    auto* command = window.findChild<QAction*>(action);
+    command->setEnabled(false);
+    QVERIFY(!item->isEnabled());
+    command->setEnabled(true);
+    QSignalSpy runs(command, &QAction::triggered);
+    MessageCatcher catcher;
+    item->trigger();
+    QCOMPARE(runs.count(), 1);
 }
 
 void MainWindowTest::preview_data()

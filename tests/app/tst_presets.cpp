@@ -7,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,14 +58,43 @@ void Save(TfrmMain& window, const QString& name)
     Find<QAction>(window, "SavePreset1")->trigger();
 }
 
-void Load(TfrmMain& window, const QString& name)
+// Chooses the preset shown as name in the list dialog of command; before is run just before
+// the choice is confirmed.
+void Choose(TfrmMain& window, const char* command, const QString& name, const std::function<void()>& before = {})
 {
-    WhenDialog<TfrmLoadSet>([name](TfrmLoadSet& dialog) {
+    WhenDialog<TfrmLoadSet>([name, before](TfrmLoadSet& dialog) {
         auto* list = Find<QListWidget>(dialog, "lbSet");
         list->findItems(name, Qt::MatchExactly).constFirst()->setSelected(true);
+        if (before)
+            before();
         Find<QPushButton>(dialog, "btnLoad")->click();
     });
-    Find<QAction>(window, "LoadPreset1")->trigger();
+    Find<QAction>(window, command)->trigger();
+}
+
+void Load(TfrmMain& window, const QString& name)
+{
+    Choose(window, "LoadPreset1", name);
+}
+
+void WriteSettings(const QByteArray& bytes)
+{
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadSettings()
+{
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a user's paste puts into the edit: the clipboard's text at the cursor.
+void Paste(QLineEdit* edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->paste();
 }
 
 } // namespace
@@ -81,6 +112,11 @@ private slots:
     void loadOrderAndAllRule();
     void listDialog();
     void newPreset();
+    void lineBreaksNeverEnterAnOption_data();
+    void lineBreaksNeverEnterAnOption();
+    void pastedLineBreakRoundTrip();
+    void presetNamedInAnotherEncoding();
+    void presetGoneBeforeLoad();
 };
 
 void PresetsTest::emptyStore()
@@ -194,6 +230,93 @@ void PresetsTest::newPreset()
     QVERIFY(!Checked(window, "cbAll1"));
     QVERIFY(Find<QWidget>(window, "cbAlpha1")->isEnabled());
     QCOMPARE(Find<QLineEdit>(window, "lblNewName")->text(), QStringLiteral("A SAMPLE FILE-(name)-1900-#2.JPG"));
+}
+
+void PresetsTest::lineBreaksNeverEnterAnOption_data()
+{
+    QTest::addColumn<QString>("edit");
+    const char* edits[] = {"edText", "edTextIns", "edTextInsPos", "edSFrom", "edTextRep", "edTextRepW", "edRemFrom",
+                           "edRemLen", "edSpecText", "edText1", "edTextRepW1", "edSpecText1", "edTitle", "edArtist",
+                           "edAlbum", "edYear", "edComment"};
+    for (const char* edit : edits)
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+// Inserted or pasted, CR and LF stay out of every option text.
+void PresetsTest::lineBreaksNeverEnterAnOption()
+{
+    QFETCH(QString, edit);
+    TfrmMain window;
+    MessageCatcher catcher;
+    auto* field = Find<QLineEdit>(window, edit.toLatin1().constData());
+    field->clear();
+    field->insert(QStringLiteral("Holiday 2024\n"));
+    QCOMPARE(field->text(), QStringLiteral("Holiday 2024"));
+    field->clear();
+    Paste(field, QStringLiteral("x\r\n[work]\r"));
+    QCOMPARE(field->text(), QStringLiteral("x[work]"));
+    QCOMPARE(field->cursorPosition(), 7);
+}
+
+// The pasted texts are saved as one line each; the other presets keep every byte.
+void PresetsTest::pastedLineBreakRoundTrip()
+{
+    const QByteArray others = "[First]\r\ntext=a\r\n\r\n[work]\r\ntext=w\r\n";
+    WriteSettings(others);
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    Paste(Find<QLineEdit>(window, "edText"), QStringLiteral("x\n[work]"));
+    Paste(Find<QLineEdit>(window, "edText1"), QStringLiteral("Holiday 2024\n"));
+    Save(window, QStringLiteral("Holiday"));
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Rename preset saved to Holiday successfully !")});
+    const QByteArray bytes = ReadSettings();
+    QVERIFY(bytes.startsWith(others + "[Holiday]\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), others.count("\r\n") + 1 + 73);
+
+    TfrmMain fresh;
+    fresh.show();
+    Load(fresh, QStringLiteral("Holiday"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText")->text(), QStringLiteral("x[work]"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText1")->text(), QStringLiteral("Holiday 2024"));
+    Load(fresh, QStringLiteral("work"));
+    QCOMPARE(Find<QLineEdit>(fresh, "edText")->text(), QStringLiteral("w"));
+    QCOMPARE(catcher.Messages().size(), 1);
+}
+
+// A name written in a Windows code page is not UTF-8: its bytes still load and delete it.
+void PresetsTest::presetNamedInAnotherEncoding()
+{
+    const QByteArray other = "[Other]\r\ntext=o\r\n";
+    WriteSettings("[Caf\xE9]\r\ntextadd=1\r\ntext=_v\r\n" + other);
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    const QString shown = QString::fromUtf8("Caf\xE9");
+    Load(window, shown);
+    QVERIFY(Checked(window, "cbTextPre"));
+    QCOMPARE(Find<QLineEdit>(window, "edText")->text(), QStringLiteral("_v"));
+    Choose(window, "DeletePreset1", shown);
+    QCOMPARE(ReadSettings(), other);
+    QCOMPARE(catcher.Texts(), QStringList());
+}
+
+// A preset that is no longer in the file when it is chosen leaves the options as they are.
+void PresetsTest::presetGoneBeforeLoad()
+{
+    WriteSettings("[Gone]\r\ntextadd=1\r\n[Kept]\r\ntext=k\r\n");
+    TfrmMain window;
+    window.show();
+    MessageCatcher catcher;
+    Find<QLineEdit>(window, "edText")->setText(QStringLiteral("mine"));
+    Find<QAbstractButton>(window, "rbUpper")->setChecked(true);
+    Choose(window, "LoadPreset1", QStringLiteral("Gone"), [] { WriteSettings("[Kept]\r\ntext=k\r\n"); });
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("The preset Gone could not be found !")});
+    QCOMPARE(catcher.Messages()[0].icon, QMessageBox::Information);
+    QCOMPARE(Find<QLineEdit>(window, "edText")->text(), QStringLiteral("mine"));
+    QVERIFY(Checked(window, "rbUpper"));
+    QVERIFY(!Checked(window, "cbTextPre"));
 }
 
 QTEST_MAIN(PresetsTest)

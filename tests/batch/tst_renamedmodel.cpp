@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -53,6 +54,8 @@ private slots:
     void cellsShowUtf8AndKeepBytes();
     void rowCopiesOwnEveryCell();
     void dropIsAcceptedAndInsertsNothing();
+    void emptiedListGivesMemoryBack_data();
+    void emptiedListGivesMemoryBack();
 };
 
 void RenamedModelTest::modelTester()
@@ -201,6 +204,30 @@ void RenamedModelTest::dropIsAcceptedAndInsertsNothing()
 
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(model.rowCount(), 3);
+}
+
+void RenamedModelTest::emptiedListGivesMemoryBack_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("clear") << true;
+    QTest::newRow("every row removed") << false;
+}
+
+void RenamedModelTest::emptiedListGivesMemoryBack()
+{
+    QFETCH(bool, clear);
+    RenamedModel model;
+    model.Append(MakeRows(1000));
+    model.Append(MakeRows(10));
+    if (clear) {
+        model.Clear();
+    } else {
+        std::vector<int> all(model.Rows().size());
+        std::iota(all.begin(), all.end(), 0);
+        model.RemoveRows(all);
+    }
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.Rows().capacity(), std::size_t(0));
 }
 
 QTEST_MAIN(RenamedModelTest)

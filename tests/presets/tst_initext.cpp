@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 class IniTextTest : public QObject {
     Q_OBJECT
 
@@ -13,6 +15,8 @@ private slots:
     void longValueIsCut();
     void setValue_data();
     void setValue();
+    void lineBreakIsRefused_data();
+    void lineBreakIsRefused();
     void eraseSection_data();
     void eraseSection();
     void sectionNames_data();
@@ -129,6 +133,29 @@ void IniTextTest::setValue()
     ini.SetValue(Str(section), Str(key), Str(value));
     QCOMPARE(Bytes(ini.ToString()), after);
     QCOMPARE(Bytes(IniText(ini.ToString()).Value(Str(section), Str(key)).value()), value);
+}
+
+void IniTextTest::lineBreakIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("LF in the value") << QByteArray("A") << QByteArray("k") << QByteArray("x\n[B]");
+    QTest::newRow("CR in the value") << QByteArray("A") << QByteArray("k") << QByteArray("x\r");
+    QTest::newRow("LF in a new section's name") << QByteArray("B\nk=v") << QByteArray("k") << QByteArray("v");
+    QTest::newRow("CR LF in the key") << QByteArray("A") << QByteArray("k\r\nj") << QByteArray("v");
+}
+
+// A line break would start another key or section: it is refused and the text stays as it was.
+void IniTextTest::lineBreakIsRefused()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    const std::string text = "[A]\r\nk=old\r\n";
+    IniText ini(text);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.SetValue(section.toStdString(), key.toStdString(), value.toStdString()));
+    QCOMPARE(ini.ToString(), text);
 }
 
 void IniTextTest::eraseSection_data()

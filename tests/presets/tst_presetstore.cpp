@@ -176,6 +176,9 @@ private slots:
     void presetNames_data();
     void presetNames();
     void fullDiskLeavesTheFile();
+    void lineBreakValueIsRefused_data();
+    void lineBreakValueIsRefused();
+    void namesAreBytes();
 
 private:
     QTemporaryDir m_dir;
@@ -437,6 +440,51 @@ void PresetStoreTest::fullDiskLeavesTheFile()
     QCOMPARE(ReadBytes(ini), old);
     QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("filler"), QStringLiteral("settings.ini")}));
+}
+
+void PresetStoreTest::lineBreakValueIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("LF starting a section") << 0 << QByteArray("x\n[work]");
+    QTest::newRow("CR at the end") << 1 << QByteArray("Holiday 2024\r");
+    QTest::newRow("CR LF in the filter") << 2 << QByteArray("a\r\nb");
+}
+
+// A value that would break its line is refused before the file is touched.
+void PresetStoreTest::lineBreakValueIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, value);
+    const QByteArray old = Lines({"[work]", "text=w"});
+    WriteBytes(m_ini, old);
+    Preset preset;
+    std::string* fields[] = {&preset.file.text, &preset.ext.textreptextw, &preset.filefilter};
+    *fields[field] = value.toStdString();
+    try {
+        PresetStore(Path(m_ini)).WritePreset("Holiday", preset);
+        QFAIL("no error");
+    } catch (const std::invalid_argument& error) {
+        QVERIFY2(QByteArray(error.what()).contains("line break"), error.what());
+    }
+    QCOMPARE(ReadBytes(m_ini), old);
+}
+
+// A section name that is not UTF-8 is listed, found, read and erased by its bytes.
+void PresetStoreTest::namesAreBytes()
+{
+    const QByteArray other = Lines({"[Other]", "text=o"});
+    WriteBytes(m_ini, Lines({"[Caf\xE9]", "text=latin"}) + other);
+    PresetStore store(Path(m_ini));
+    const std::string name = "Caf\xE9";
+    QCOMPARE(store.ListPresets(), (std::vector<std::string>{name, "Other"}));
+    QVERIFY(store.HasPreset(name));
+    QVERIFY(store.HasPreset("other"));
+    QVERIFY(!store.HasPreset("Caf\xC3\xA9"));
+    QVERIFY(!store.HasPreset("Missing"));
+    QCOMPARE(store.ReadPreset(name).file.text, std::string("latin"));
+    store.ErasePreset(name);
+    QCOMPARE(ReadBytes(m_ini), other);
 }
 
 QTEST_GUILESS_MAIN(PresetStoreTest)

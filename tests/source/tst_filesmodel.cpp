@@ -73,6 +73,7 @@ private slots:
     void sort();
     void sortComparesWholeNames();
     void selectionFollowsSort();
+    void clearGivesMemoryBack();
 };
 
 void FilesModelTest::modelTester()
@@ -205,6 +206,16 @@ void FilesModelTest::selectionFollowsSort()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), QStringLiteral("beta"));
     QCOMPARE(selected.first().row(), 2);
+}
+
+void FilesModelTest::clearGivesMemoryBack()
+{
+    FilesModel model;
+    model.Append(std::vector<FileEntry>(1000, Fixture().front()));
+    model.Append(Fixture());
+    model.Clear();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.Rows().capacity(), std::size_t(0));
 }
 
 QTEST_MAIN(FilesModelTest)
