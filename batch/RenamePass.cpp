@@ -54,7 +54,9 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
         const std::string newName = settings.filesMode
             ? JoinName(newBase, NewExtension(settings.extRules, parts.ext, counter, true))
             : newBase;
-        if (IsBlankName(newBase) || IsBlankName(newName)) {
+        // An empty base name is blank; dots are blank only as the whole name ("x" -> "." is,
+        // "x.txt" -> "..txt" is not).
+        if (newBase.empty() || IsBlankName(newName)) {
             result.end = RenamePassResult::End::BlankName;
             break;
         }

@@ -112,6 +112,8 @@ private slots:
     void foldersMode();
     void stopAfterThirdRow();
     void blankNameEndsTheWalk();
+    void dotNames_data();
+    void dotNames();
     void slashInNameEndsTheWalk();
     void renamedRowsAreSkipped();
     void refusedMoveClaimsNoName();
@@ -247,6 +249,48 @@ void RenamePassTest::blankNameEndsTheWalk()
     QCOMPARE(result.firstReason, std::string("File exists"));
     QCOMPARE(Snapshot(folder.QPath()).at("a.txt"), std::string("content of a0.txt"));
     QCOMPARE(Snapshot(folder.QPath()).at("a1.txt"), std::string("content of a1.txt"));
+}
+
+// Only a whole name of "." or ".." (or an empty base name) is blank; dots in a longer name are
+// ordinary characters.
+void RenamePassTest::dotNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("filesMode");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");  // empty: refused as blank
+    QTest::newRow("dot base, extension") << QStringLiteral("x.txt") << true << QStringLiteral(".") << QStringLiteral("..txt");
+    QTest::newRow("two dots base, extension") << QStringLiteral("x.txt") << true << QStringLiteral("..") << QStringLiteral("...txt");
+    QTest::newRow("dotted folder") << QStringLiteral("x.b") << false << QStringLiteral(".") << QStringLiteral("..b");
+    QTest::newRow("whole name dot") << QStringLiteral("x") << true << QStringLiteral(".") << QString();
+    QTest::newRow("whole name dot dot") << QStringLiteral("x") << true << QStringLiteral("..") << QString();
+    QTest::newRow("dot, empty extension") << QStringLiteral("x.") << true << QStringLiteral(".") << QString();
+    QTest::newRow("folder dot") << QStringLiteral("x") << false << QStringLiteral(".") << QString();
+    QTest::newRow("folder dot dot") << QStringLiteral("x") << false << QStringLiteral("..") << QString();
+}
+
+void RenamePassTest::dotNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, filesMode);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    Folder folder;
+    if (filesMode)
+        folder.AddFile(name.toStdString());
+    else
+        folder.AddFolder(name.toStdString());
+    std::vector<RenameItem> rows = folder.Rows({name.toStdString()});
+    RenamePassSettings settings;
+    settings.filesMode = filesMode;
+    settings.fileRules.textrep = true;
+    settings.fileRules.textreptext = "x";
+    settings.fileRules.textreptextw = replacement.toStdString();
+    CountingProgress progress;
+    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    QCOMPARE(result.end, expected.isEmpty() ? RenamePassResult::End::BlankName : RenamePassResult::End::Completed);
+    QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
+    QVERIFY(Snapshot(folder.QPath()).count(expected.isEmpty() ? name.toStdString() : expected.toStdString()));
 }
 
 void RenamePassTest::slashInNameEndsTheWalk()
