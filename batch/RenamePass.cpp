@@ -24,6 +24,13 @@ bool IsBlankName(const std::string& name)
     return name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos;
 }
 
+// start + index as a 32-bit counter counts: past INT32_MAX it goes on from INT32_MIN. Unsigned
+// arithmetic wraps by definition, and the conversion back keeps the low 32 bits.
+std::int32_t CounterAt(std::int32_t start, std::size_t index)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(index));
+}
+
 void NoteFailure(int& failures, std::string& firstReason, const std::string& reason)
 {
     if (failures++ == 0)
@@ -46,7 +53,7 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
             progress.Advance(i);
             continue;
         }
-        const std::int32_t counter = settings.start + static_cast<std::int32_t>(i);
+        const std::int32_t counter = CounterAt(settings.start, i);
         const std::string& original = row[RenameItem::OriginalName];
         // A folder name has no extension: the whole name is the base name.
         const NameParts parts = settings.filesMode ? SplitName(original) : NameParts{original, {}};

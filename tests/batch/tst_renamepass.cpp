@@ -107,6 +107,7 @@ private slots:
     void cleanup() { SetNowSource(nullptr); }
 
     void counterFromStartNumber();
+    void counterWrapsAt32Bits();
     void dateTextPerKind_data();
     void dateTextPerKind();
     void foldersMode();
@@ -145,6 +146,20 @@ void RenamePassTest::counterFromStartNumber()
     QCOMPARE(files.at("a5.txt5"), std::string("content of a.txt"));
     QCOMPARE(files.at("c7.7"), std::string("content of c"));
     QCOMPARE(files.size(), std::size_t(3));
+}
+
+void RenamePassTest::counterWrapsAt32Bits()
+{
+    Folder folder;
+    for (const char* name : {"a", "b", "c"})
+        folder.AddFile(name);
+    std::vector<RenameItem> rows = folder.Rows({"a", "b", "c"});
+    RenamePassSettings settings;
+    settings.start = INT32_MAX;
+    settings.fileRules.counter = true;
+    CountingProgress progress;
+    RenameRows(rows, settings, SystemFileOps(), progress);
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a2147483647", "b-2147483648", "c-2147483647"}));
 }
 
 void RenamePassTest::dateTextPerKind_data()
