@@ -486,7 +486,7 @@ void TfrmMain::RenameTags()
         WindowProgress progress(m_renameStop, m_renProg->Bar());
         result = WriteTags(rows, fields, m_tag, progress);
     }
-    if (result.failures > 0)
+    if (result.failures.count > 0)
         ShowMessage(this, QMessageBox::Warning,
-                    QStringLiteral("Some MP3 tags could not be written !\r\nPossible Reason: ") + QString::fromStdString(result.firstError));
+                    QString::fromStdString(FailureMessage("Some MP3 tags could not be written", result.failures, result.handled, "files")));
 }

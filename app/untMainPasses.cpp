@@ -7,6 +7,7 @@
 #include "app/WindowProgress.h"
 #include "batch/CopyPass.h"
 #include "batch/ListExport.h"
+#include "batch/PassFailures.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamedModel.h"
 #include "batch/untRenProg.h"
@@ -34,9 +35,16 @@ void Warn(QWidget* parent, const QString& text)
     ShowMessage(parent, QMessageBox::Warning, text);
 }
 
-QString FailureText(const char* what, const std::string& reason)
+void WarnFailures(QWidget* parent, std::string_view headline, const PassFailures& failures, int total,
+                  std::string_view noun)
 {
-    return QString::fromUtf8(what) + QStringLiteral(" !\r\nPossible Reason: ") + QString::fromStdString(reason);
+    if (failures.count > 0)
+        Warn(parent, QString::fromStdString(FailureMessage(headline, failures, total, noun)));
+}
+
+std::string_view ItemNoun(bool filesMode)
+{
+    return filesMode ? "files" : "folders";
 }
 
 std::string EncodedPath(const QString& path)
@@ -97,10 +105,8 @@ void TfrmMain::RenameFiles()
         Warn(this, QStringLiteral("A file name cannot be blank !"));
     if (result.end == RenamePassResult::End::SlashInName)
         Warn(this, QStringLiteral("A file name cannot contain the character / !"));
-    if (result.folderFailures > 0)
-        Warn(this, QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name"));
-    if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be renamed", result.firstReason));
+    WarnFailures(this, "Some folders could not be renamed", result.folderFailures, result.handled, "folders");
+    WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
 }
 
 void TfrmMain::UndoRename()
@@ -109,6 +115,7 @@ void TfrmMain::UndoRename()
         Warn(this, QStringLiteral("The rename file list is empty !"));
         return;
     }
+    const bool filesMode = m_rbShowFiles->isChecked();
     UndoPassResult result;
     {
         SetPassRunning(true);
@@ -119,12 +126,11 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        result = UndoRows(m_renamed->MutableRows(), m_rbShowFiles->isChecked(), SystemFileOps(), progress);
+        result = UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress);
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));
-    if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be renamed back", result.firstReason));
+    WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
 }
 
 void TfrmMain::CopyRenamed()
@@ -164,10 +170,11 @@ void TfrmMain::CopyRenamed()
         WindowProgress progress(m_renameStop, m_renProg->Bar());
         result = CopyRows(rows, EncodedPath(target), SystemFileOps(), progress);
     }
-    if (result.stopped || result.copied + result.failures == 0)
+    const int handled = result.copied + result.failures.count;
+    if (result.stopped || handled == 0)
         Warn(this, QStringLiteral("File copy operation interrupted !"));
-    else if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be copied", result.firstReason));
+    else if (result.failures.count > 0)
+        WarnFailures(this, "Some files could not be copied", result.failures, handled, "files");
     else
         Warn(this, QStringLiteral("Files copied to ") + target + QStringLiteral(" successfully !"));
 }

@@ -19,8 +19,8 @@ CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& 
         const FileStatus status = ops.ShellCopy(row[RenameItem::Path] + name, targetFolder + name);
         if (status.ok)
             ++result.copied;
-        else if (result.failures++ == 0)
-            result.firstReason = status.error;
+        else
+            result.failures.Note(name, status.error);
         progress.Advance(i);
     }
     return result;

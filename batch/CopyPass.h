@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/PassFailures.h"
 #include "batch/RenameItem.h"
 
 #include <string>
@@ -10,8 +11,7 @@ class PassProgress;
 
 struct CopyPassResult {
     int copied = 0;
-    int failures = 0;
-    std::string firstReason;
+    PassFailures failures;
     bool stopped = false;
 };
 

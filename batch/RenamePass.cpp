@@ -31,12 +31,6 @@ std::int32_t CounterAt(std::int32_t start, std::size_t index)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(index));
 }
 
-void NoteFailure(int& failures, std::string& firstReason, const std::string& reason)
-{
-    if (failures++ == 0)
-        firstReason = reason;
-}
-
 } // namespace
 
 RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings,
@@ -75,14 +69,15 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
         row[RenameItem::Org] = original;
         const std::string from = row[RenameItem::Path] + original;
         const std::string to = row[RenameItem::Path] + newName;
+        ++result.handled;
         if (!settings.filesMode && ops.FolderExists(to) && !SamePathIgnoringCase(from, to)) {
-            ++result.folderFailures;
+            result.folderFailures.Note(original, "Same folder name");
         } else {
             const FileStatus status = settings.filesMode ? ops.MoveFile(from, to) : ops.ShellRename(from, to);
             if (status.ok)
                 row[RenameItem::NewName] = newName;
             else
-                NoteFailure(result.failures, result.firstReason, status.error);
+                result.failures.Note(original, status.error);
         }
         progress.Advance(i);
     }
@@ -104,7 +99,7 @@ UndoPassResult UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& 
             row[RenameItem::OriginalName] = row[RenameItem::Org];
             row[RenameItem::NewName].clear();
         } else {
-            NoteFailure(result.failures, result.firstReason, status.error);
+            result.failures.Note(row[RenameItem::NewName], status.error);
         }
         progress.Advance(rows.size() - 1 - i);
     }

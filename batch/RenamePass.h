@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/PassFailures.h"
 #include "batch/RenameItem.h"
 #include "engine/RenameRules.h"
 
@@ -21,9 +22,9 @@ struct RenamePassSettings {
 struct RenamePassResult {
     enum class End { Completed, Stopped, BlankName, SlashInName };
     End end = End::Completed;
-    int folderFailures = 0;  // folders left alone: a different folder of the target name exists
-    int failures = 0;        // items the system refused to rename
-    std::string firstReason;
+    int handled = 0;              // rows whose item the walk tried to rename
+    PassFailures folderFailures;  // folders left alone: a different folder of the target name exists
+    PassFailures failures;        // items the system refused to rename
 };
 
 // Renames every row that has no "New Name" yet, first to last. Each handled row gets "Org";
@@ -35,8 +36,7 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
 
 struct UndoPassResult {
     int handled = 0;  // rows that had a "New Name"
-    int failures = 0;
-    std::string firstReason;
+    PassFailures failures;
 };
 
 // Gives every renamed row its "Org" name back, last row first, so a name that a later row took

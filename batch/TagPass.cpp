@@ -11,7 +11,8 @@ TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, 
         if (!progress.Continue())
             break;
         RenameItem& row = rows[i];
-        tag.SetFilename(CurrentPath(row));
+        const std::string path = CurrentPath(row);
+        tag.SetFilename(path);
         if (fields.title) {
             tag.SetTitle(*fields.title);
             row[RenameItem::Title] = *fields.title;
@@ -35,8 +36,9 @@ TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, 
         if (fields.comment)
             tag.SetComment(*fields.comment);
         tag.Save();
-        if (!tag.Saved() && result.failures++ == 0)
-            result.firstError = tag.Error();
+        ++result.handled;
+        if (!tag.Saved())
+            result.failures.Note(std::string_view(path).substr(row[RenameItem::Path].size()), tag.Error());
         progress.Advance(i);
     }
     return result;

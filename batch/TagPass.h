@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/PassFailures.h"
 #include "batch/RenameItem.h"
 
 #include <optional>
@@ -21,8 +22,8 @@ struct TagFields {
 };
 
 struct TagPassResult {
-    int failures = 0;        // tags Save could not write
-    std::string firstError;  // the reason of the first of them
+    int handled = 0;        // files the pass tried to write
+    PassFailures failures;  // files whose tag was not written
 };
 
 // Writes the fields into the file of every row, first to last, and the typed values into the

@@ -206,7 +206,7 @@ void RenamePassTest::foldersMode()
     rows[1][RenameItem::OriginalName] = "alpha2";
     CountingProgress progress;
     RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
-    QCOMPARE(result.folderFailures, 1);
+    QCOMPARE(result.folderFailures.count, 1);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Beta2", "Trip.2024"}));
     QCOMPARE(rows[0][RenameItem::Org], std::string("Alpha"));
     const auto entries = Snapshot(folder.QPath());
@@ -220,7 +220,7 @@ void RenamePassTest::foldersMode()
     upper.fileRules.textadd = true;
     upper.fileRules.text = "";
     result = RenameRows(again, upper, SystemFileOps(), progress);
-    QCOMPARE(result.folderFailures, 0);
+    QCOMPARE(result.folderFailures.count, 0);
     QCOMPARE(Column(again, RenameItem::NewName), (Names{"ALPHA", "TRIP.2024"}));
     QVERIFY(Snapshot(folder.QPath()).count("TRIP.2024"));
 }
@@ -260,8 +260,8 @@ void RenamePassTest::blankNameEndsTheWalk()
     QCOMPARE(result.end, RenamePassResult::End::BlankName);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a.txt", "", "", "", "", ""}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a0.txt", "a1.txt", "a2.txt", "a3.txt", "", ""}));
-    QCOMPARE(result.failures, 3);
-    QCOMPARE(result.firstReason, std::string("File exists"));
+    QCOMPARE(result.failures.count, 3);
+    QCOMPARE(result.failures.firstReason, std::string("File exists"));
     QCOMPARE(Snapshot(folder.QPath()).at("a.txt"), std::string("content of a0.txt"));
     QCOMPARE(Snapshot(folder.QPath()).at("a1.txt"), std::string("content of a1.txt"));
 }
@@ -356,8 +356,8 @@ void RenamePassTest::refusedMoveClaimsNoName()
     CountingProgress progress;
     const RenamePassResult result = RenameRows(rows, settings, ops, progress);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
-    QCOMPARE(result.failures, 1);
-    QCOMPARE(result.firstReason, std::string("Permission denied"));
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstReason, std::string("Permission denied"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"A", "", "C"}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a", "b", "c"}));
     QVERIFY(Snapshot(folder.QPath()).count("b"));
@@ -384,7 +384,7 @@ void RenamePassTest::undoRestoresAChain()
 
     UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), progress);
     QCOMPARE(undo.handled, 2);
-    QCOMPARE(undo.failures, 0);
+    QCOMPARE(undo.failures.count, 0);
     const auto files = Snapshot(folder.QPath());
     QCOMPARE(files.at("a"), std::string("content of a"));
     QCOMPARE(files.at("b"), std::string("content of b"));
@@ -406,11 +406,11 @@ void RenamePassTest::undoFailureKeepsTheRow()
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");  // the last row goes first
     UndoPassResult undo = UndoRows(rows, true, ops, progress);
-    QCOMPARE(undo.failures, 1);
-    QCOMPARE(undo.firstReason, std::string("Device or resource busy"));
+    QCOMPARE(undo.failures.count, 1);
+    QCOMPARE(undo.failures.firstReason, std::string("Device or resource busy"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Y"}));
     undo = UndoRows(rows, true, SystemFileOps(), progress);
-    QCOMPARE(undo.failures, 0);
+    QCOMPARE(undo.failures.count, 0);
     QCOMPARE(Snapshot(folder.QPath()).count("y"), std::size_t(1));
 }
 
@@ -431,15 +431,15 @@ void RenamePassTest::copyReplacesAndCounts()
     CountingProgress progress;
     CopyPassResult result = CopyRows(rows, target.Path(), SystemFileOps(), progress);
     QCOMPARE(result.copied, 2);
-    QCOMPARE(result.failures, 0);
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Snapshot(target.QPath()), (std::map<std::string, std::string>{{"one", "content of one"}, {"three", "content of three"}}));
 
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::ShellCopy, 1, "No space left on device");
     result = CopyRows(rows, target.Path(), ops, progress);
     QCOMPARE(result.copied, 1);
-    QCOMPARE(result.failures, 1);
-    QCOMPARE(result.firstReason, std::string("No space left on device"));
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstReason, std::string("No space left on device"));
 
     CountingProgress stopAtOnce(0);
     result = CopyRows(rows, target.Path(), SystemFileOps(), stopAtOnce);
@@ -576,7 +576,7 @@ void RenamePassTest::randomizedSafety()
 
         CountingProgress unlimited;
         const UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), unlimited);
-        QCOMPARE(undo.failures, 0);
+        QCOMPARE(undo.failures.count, 0);
         QCOMPARE(Snapshot(folder.QPath()), before);
     }
 }

@@ -78,7 +78,7 @@ void TagPassTest::yearOnlyKeepsTheRest()
     CountingProgress progress;
     const TagPassResult result = WriteTags(m_rows, fields, tag, progress);
 
-    QCOMPARE(result.failures, 0);
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("tagged.mp3"))), TagBlock("Song", "Band", "1999", 17).replace('\0', ' '));
     const QByteArray fresh = Tail(m_dir.filePath(QStringLiteral("bare.mp3")));
     QCOMPARE(fresh.left(3), QByteArray("TAG"));
