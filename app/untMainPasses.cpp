@@ -26,6 +26,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +47,18 @@ void WarnFailures(QWidget* parent, std::string_view headline, const PassFailures
 std::string_view ItemNoun(bool filesMode)
 {
     return filesMode ? "files" : "folders";
+}
+
+// Runs a pass and keeps the error that ends it, so the command shows what the pass counted
+// before the error goes on to the general error display.
+std::exception_ptr ErrorOf(const std::function<void()>& pass)
+{
+    try {
+        pass();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 std::string EncodedPath(const QString& path)
@@ -92,6 +106,7 @@ void TfrmMain::RenameFiles()
     settings.dateKind = m_tsFile->DateKind();
 
     RenamePassResult result;
+    std::exception_ptr error;
     {
         RunRenameProgress(static_cast<int>(rows.size()));
         const auto tidy = qScopeGuard([this] {
@@ -99,7 +114,7 @@ void TfrmMain::RenameFiles()
             HideRenameProgress();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        result = RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress);
+        error = ErrorOf([&] { RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress, result); });
     }
     if (result.end == RenamePassResult::End::BlankName)
         Warn(this, QStringLiteral("A file name cannot be blank !"));
@@ -107,6 +122,8 @@ void TfrmMain::RenameFiles()
         Warn(this, QStringLiteral("A file name cannot contain the character / !"));
     WarnFailures(this, "Some folders could not be renamed", result.folderFailures, result.handled, "folders");
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TfrmMain::UndoRename()
@@ -117,6 +134,7 @@ void TfrmMain::UndoRename()
     }
     const bool filesMode = m_rbShowFiles->isChecked();
     UndoPassResult result;
+    std::exception_ptr error;
     {
         SetPassRunning(true);
         const auto tidy = qScopeGuard([this] {
@@ -126,11 +144,13 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        result = UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress);
+        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress, result); });
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));
     WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TfrmMain::CopyRenamed()
@@ -160,6 +180,7 @@ void TfrmMain::CopyRenamed()
         target += u'/';
 
     CopyPassResult result;
+    std::exception_ptr error;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RunRenameProgress(static_cast<int>(rows.size()));
@@ -168,14 +189,16 @@ void TfrmMain::CopyRenamed()
             QApplication::restoreOverrideCursor();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        result = CopyRows(rows, EncodedPath(target), SystemFileOps(), progress);
+        error = ErrorOf([&] { CopyRows(rows, EncodedPath(target), SystemFileOps(), progress, result); });
     }
     const int handled = result.copied + result.failures.count;
-    if (result.stopped || handled == 0)
+    const bool interrupted = result.stopped || handled == 0;
+    if (interrupted)
         Warn(this, QStringLiteral("File copy operation interrupted !"));
-    else if (result.failures.count > 0)
-        WarnFailures(this, "Some files could not be copied", result.failures, handled, "files");
-    else
+    WarnFailures(this, "Some files could not be copied", result.failures, handled, "files");
+    if (error)
+        std::rethrow_exception(error);
+    if (!interrupted && result.failures.count == 0)
         Warn(this, QStringLiteral("Files copied to ") + target + QStringLiteral(" successfully !"));
 }
 

@@ -3,10 +3,10 @@
 #include "platform/FileOps.h"
 #include "platform/PassProgress.h"
 
-CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder,
-                        FileOps& ops, PassProgress& progress)
+void CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder, FileOps& ops,
+              PassProgress& progress, CopyPassResult& result)
 {
-    CopyPassResult result;
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RenameItem& row = rows[i];
         if (!row.IsDone())
@@ -23,5 +23,4 @@ CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& 
             result.failures.Note(name, status.error);
         progress.Advance(i);
     }
-    return result;
 }

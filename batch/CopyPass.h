@@ -17,5 +17,7 @@ struct CopyPassResult {
 
 // Copies the file of every renamed row, under its new name, into targetFolder (ending in
 // "/"), replacing a file of that name there. Rows without a "New Name" are passed over.
-CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder,
-                        FileOps& ops, PassProgress& progress);
+// result, which the caller owns, is filled row by row, so it keeps what was counted when an
+// error ends the pass.
+void CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder, FileOps& ops,
+              PassProgress& progress, CopyPassResult& result);

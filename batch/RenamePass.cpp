@@ -33,10 +33,10 @@ std::int32_t CounterAt(std::int32_t start, std::size_t index)
 
 } // namespace
 
-RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings,
-                            FileOps& ops, PassProgress& progress)
+void RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings, FileOps& ops,
+                PassProgress& progress, RenamePassResult& result)
 {
-    RenamePassResult result;
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!progress.Continue()) {
             result.end = RenamePassResult::End::Stopped;
@@ -81,12 +81,12 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
         }
         progress.Advance(i);
     }
-    return result;
 }
 
-UndoPassResult UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& ops, PassProgress& progress)
+void UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& ops, PassProgress& progress,
+              UndoPassResult& result)
 {
-    UndoPassResult result;
+    result = {};
     for (std::size_t i = rows.size(); i-- > 0;) {
         RenameItem& row = rows[i];
         if (!row.IsDone())
@@ -103,5 +103,4 @@ UndoPassResult UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& 
         }
         progress.Advance(rows.size() - 1 - i);
     }
-    return result;
 }

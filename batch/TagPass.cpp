@@ -3,10 +3,10 @@
 #include "platform/PassProgress.h"
 #include "tags/MP3Tag.h"
 
-TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
-                        PassProgress& progress)
+void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
+               PassProgress& progress, TagPassResult& result)
 {
-    TagPassResult result;
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!progress.Continue())
             break;
@@ -41,5 +41,4 @@ TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, 
             result.failures.Note(std::string_view(path).substr(row[RenameItem::Path].size()), tag.Error());
         progress.Advance(i);
     }
-    return result;
 }

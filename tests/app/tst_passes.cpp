@@ -51,6 +51,8 @@ private slots:
     void blankNameMessage();
     void failureMessagesSayHowMany();
     void folderFailureMessagesSayHowMany();
+    void failuresShownBeforeAnError_data();
+    void failuresShownBeforeAnError();
 
 private:
     std::vector<RenameItem> AddFiles(std::initializer_list<const char*> names);
@@ -232,6 +234,40 @@ void PassesTest::folderFailureMessagesSayHowMany()
         QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 3 folders, first: b"),
         QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 3 folders, first: c"),
     }));
+}
+
+// Row 0's target is taken, row 1's date text is no date: the failure counted on row 0 is
+// shown, then the error that ended the pass.
+void PassesTest::failuresShownBeforeAnError_data()
+{
+    QTest::addColumn<bool>("filesMode");
+    QTest::addColumn<QString>("failures");
+    QTest::newRow("files") << true
+        << QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 1 files, first: a");
+    QTest::newRow("folders") << false
+        << QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 1 folders, first: a");
+}
+
+void PassesTest::failuresShownBeforeAnError()
+{
+    QFETCH(bool, filesMode);
+    QFETCH(QString, failures);
+    if (filesMode) {
+        MakeFiles({"a1"});
+        AddFiles({"a", "b"});
+    } else {
+        Find<QAbstractButton>(*m_window, "rbShowFolders")->setChecked(true);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a1")));
+        AddFolders({"a", "b"});
+    }
+    RenameList(*m_window)->MutableRows()[1][RenameItem::Created] = "31/02/2009";
+    Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
+    MessageCatcher catcher;
+    Trigger(*m_window, "actRename");
+    QCOMPARE(catcher.Texts(), (QStringList{failures, QStringLiteral("'31/02/2009' is not a valid date.")}));
+    QCOMPARE(catcher.Messages().constFirst().icon, QMessageBox::Warning);
+    QCOMPARE(catcher.Messages().constLast().icon, QMessageBox::Critical);
+    QCOMPARE(RenameList(*m_window)->Rows()[1][RenameItem::Org], std::string());
 }
 
 QTEST_MAIN(PassesTest)

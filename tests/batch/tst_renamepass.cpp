@@ -86,6 +86,25 @@ std::vector<std::string> Column(const std::vector<RenameItem>& rows, RenameItem:
 
 using Names = std::vector<std::string>;
 
+// Ends a pass with an error after `limit` items, as an error in a later row would.
+class ThrowingProgress : public PassProgress {
+public:
+    explicit ThrowingProgress(int limit)
+        : m_limit(limit)
+    {
+    }
+    bool Continue() override { return true; }
+    void Advance(std::size_t) override
+    {
+        if (++m_done == m_limit)
+            throw std::runtime_error("late error");
+    }
+
+private:
+    int m_limit;
+    int m_done = 0;
+};
+
 // The field as written into a buffer of just its bound; a write past the field's end fails.
 std::string CsvField(std::string_view field)
 {
@@ -120,6 +139,7 @@ private slots:
     void refusedMoveClaimsNoName();
     void undoRestoresAChain();
     void undoFailureKeepsTheRow();
+    void countsSurviveAnError();
     void copyReplacesAndCounts();
     void csvBytes();
     void csvQuotingAtEveryPlace();
@@ -138,7 +158,8 @@ void RenamePassTest::counterFromStartNumber()
     settings.extRules.counter = true;
     settings.extRules.countstart = "99";  // the extension counts from the file-name start too
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a5.txt5", "b6.txt6", "c7.7"}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a.txt", "b.txt", "c"}));
@@ -158,7 +179,8 @@ void RenamePassTest::counterWrapsAt32Bits()
     settings.start = INT32_MAX;
     settings.fileRules.counter = true;
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a2147483647", "b-2147483648", "c-2147483647"}));
 }
 
@@ -187,7 +209,8 @@ void RenamePassTest::dateTextPerKind()
     settings.fileRules.fdatetype = type.toStdString();
     settings.fileRules.dateformat = "YYYYMMDD";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
 }
 
@@ -205,7 +228,8 @@ void RenamePassTest::foldersMode()
     settings.fileRules.textadd = true;
     rows[1][RenameItem::OriginalName] = "alpha2";
     CountingProgress progress;
-    RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.folderFailures.count, 1);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Beta2", "Trip.2024"}));
     QCOMPARE(rows[0][RenameItem::Org], std::string("Alpha"));
@@ -219,7 +243,7 @@ void RenamePassTest::foldersMode()
     upper.fileRules.upper = true;
     upper.fileRules.textadd = true;
     upper.fileRules.text = "";
-    result = RenameRows(again, upper, SystemFileOps(), progress);
+    RenameRows(again, upper, SystemFileOps(), progress, result);
     QCOMPARE(result.folderFailures.count, 0);
     QCOMPARE(Column(again, RenameItem::NewName), (Names{"ALPHA", "TRIP.2024"}));
     QVERIFY(Snapshot(folder.QPath()).count("TRIP.2024"));
@@ -237,7 +261,8 @@ void RenamePassTest::stopAfterThirdRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress(3);
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Stopped);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(rows[i][RenameItem::NewName].empty(), i >= 3);
@@ -256,7 +281,8 @@ void RenamePassTest::blankNameEndsTheWalk()
     settings.fileRules.text = "";
     CountingProgress progress;
     // a0 -> a, then a1 -> a is refused (taken); the digits-only name of row 4 comes out blank.
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::BlankName);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a.txt", "", "", "", "", ""}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a0.txt", "a1.txt", "a2.txt", "a3.txt", "", ""}));
@@ -302,7 +328,8 @@ void RenamePassTest::dotNames()
     settings.fileRules.textreptext = "x";
     settings.fileRules.textreptextw = replacement.toStdString();
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, expected.isEmpty() ? RenamePassResult::End::BlankName : RenamePassResult::End::Completed);
     QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
     QVERIFY(Snapshot(folder.QPath()).count(expected.isEmpty() ? name.toStdString() : expected.toStdString()));
@@ -319,7 +346,8 @@ void RenamePassTest::slashInNameEndsTheWalk()
     settings.fileRules.textreptext = "-";
     settings.fileRules.textreptextw = "/";
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::SlashInName);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a", ""}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a", ""}));
@@ -338,7 +366,8 @@ void RenamePassTest::renamedRowsAreSkipped()
     settings.fileRules.counter = true;
     settings.fileRules.countlen = "2";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a10", "b2", "c12"}));
     QCOMPARE(Snapshot(folder.QPath()).at("b2"), std::string("content of b2"));
 }
@@ -354,7 +383,8 @@ void RenamePassTest::refusedMoveClaimsNoName()
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 2, "Permission denied");
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, ops, progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, ops, progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
     QCOMPARE(result.failures.count, 1);
     QCOMPARE(result.failures.firstReason, std::string("Permission denied"));
@@ -375,21 +405,23 @@ void RenamePassTest::undoRestoresAChain()
     settings.fileRules.textreptext = "a";
     settings.fileRules.textreptextw = "z";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     rows[1][RenameItem::NewName].clear();
     settings.fileRules.textreptext = "b";
     settings.fileRules.textreptextw = "a";
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"z", "a"}));
 
-    UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), progress);
+    UndoPassResult undo;
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 2);
     QCOMPARE(undo.failures.count, 0);
     const auto files = Snapshot(folder.QPath());
     QCOMPARE(files.at("a"), std::string("content of a"));
     QCOMPARE(files.at("b"), std::string("content of b"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", ""}));
-    undo = UndoRows(rows, true, SystemFileOps(), progress);
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 0);
 }
 
@@ -402,16 +434,61 @@ void RenamePassTest::undoFailureKeepsTheRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");  // the last row goes first
-    UndoPassResult undo = UndoRows(rows, true, ops, progress);
+    UndoPassResult undo;
+    UndoRows(rows, true, ops, progress, undo);
     QCOMPARE(undo.failures.count, 1);
     QCOMPARE(undo.failures.firstReason, std::string("Device or resource busy"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Y"}));
-    undo = UndoRows(rows, true, SystemFileOps(), progress);
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.failures.count, 0);
     QCOMPARE(Snapshot(folder.QPath()).count("y"), std::size_t(1));
+}
+
+// What a pass counted before an error ended it stays in the caller's result.
+void RenamePassTest::countsSurviveAnError()
+{
+    Folder folder;
+    for (const char* name : {"x", "y", "z"})
+        folder.AddFile(name);
+    std::vector<RenameItem> rows = folder.Rows({"x", "y", "z"});
+    rows[1][RenameItem::Created] = "31/02/2009";
+    RenamePassSettings settings;
+    settings.fileRules.upper = true;
+    FakeFileOps refuseFirst;
+    refuseFirst.FailCall(FakeFileOps::Op::MoveFile, 1, "Permission denied");
+    CountingProgress progress;
+    RenamePassResult renamed;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RenameRows(rows, settings, refuseFirst, progress, renamed));
+    QCOMPARE(renamed.handled, 1);
+    QCOMPARE(renamed.failures.count, 1);
+    QCOMPARE(renamed.failures.firstNames, (Names{"x"}));
+
+    rows[1][RenameItem::Created] = "01/02/2009";
+    RenameRows(rows, settings, SystemFileOps(), progress, renamed);
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"X", "Y", "Z"}));
+
+    Folder target;
+    FakeFileOps copyFails;
+    copyFails.FailCall(FakeFileOps::Op::ShellCopy, 1, "No space left on device");
+    ThrowingProgress copyEnds(2);
+    CopyPassResult copied;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CopyRows(rows, target.Path(), copyFails, copyEnds, copied));
+    QCOMPARE(copied.copied, 1);
+    QCOMPARE(copied.failures.count, 1);
+    QCOMPARE(copied.failures.firstNames, (Names{"X"}));
+
+    FakeFileOps undoFails;
+    undoFails.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");
+    ThrowingProgress undoEnds(2);
+    UndoPassResult undone;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, UndoRows(rows, true, undoFails, undoEnds, undone));
+    QCOMPARE(undone.handled, 2);
+    QCOMPARE(undone.failures.count, 1);
+    QCOMPARE(undone.failures.firstNames, (Names{"Z"}));
 }
 
 void RenamePassTest::copyReplacesAndCounts()
@@ -429,20 +506,21 @@ void RenamePassTest::copyReplacesAndCounts()
     rows[0][RenameItem::NewName] = "one";
     rows[2][RenameItem::NewName] = "three";
     CountingProgress progress;
-    CopyPassResult result = CopyRows(rows, target.Path(), SystemFileOps(), progress);
+    CopyPassResult result;
+    CopyRows(rows, target.Path(), SystemFileOps(), progress, result);
     QCOMPARE(result.copied, 2);
     QCOMPARE(result.failures.count, 0);
     QCOMPARE(Snapshot(target.QPath()), (std::map<std::string, std::string>{{"one", "content of one"}, {"three", "content of three"}}));
 
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::ShellCopy, 1, "No space left on device");
-    result = CopyRows(rows, target.Path(), ops, progress);
+    CopyRows(rows, target.Path(), ops, progress, result);
     QCOMPARE(result.copied, 1);
     QCOMPARE(result.failures.count, 1);
     QCOMPARE(result.failures.firstReason, std::string("No space left on device"));
 
     CountingProgress stopAtOnce(0);
-    result = CopyRows(rows, target.Path(), SystemFileOps(), stopAtOnce);
+    CopyRows(rows, target.Path(), SystemFileOps(), stopAtOnce, result);
     QVERIFY(result.stopped);
     QCOMPARE(result.copied, 0);
 }
@@ -563,7 +641,8 @@ void RenamePassTest::randomizedSafety()
         if (random.bounded(3) == 0)
             ops.FailCall(FakeFileOps::Op::MoveFile, 1 + static_cast<int>(random.bounded(4)), "Permission denied");
         CountingProgress progress(random.bounded(4) == 0 ? random.bounded(static_cast<quint32>(rows.size())) : SIZE_MAX);
-        RenameRows(rows, settings, ops, progress);
+        RenamePassResult result;
+        RenameRows(rows, settings, ops, progress, result);
 
         const auto after = Snapshot(folder.QPath());
         QCOMPARE(after.size(), before.size());
@@ -575,7 +654,8 @@ void RenamePassTest::randomizedSafety()
         }
 
         CountingProgress unlimited;
-        const UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), unlimited);
+        UndoPassResult undo;
+        UndoRows(rows, true, SystemFileOps(), unlimited, undo);
         QCOMPARE(undo.failures.count, 0);
         QCOMPARE(Snapshot(folder.QPath()), before);
     }

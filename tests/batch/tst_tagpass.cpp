@@ -76,7 +76,8 @@ void TagPassTest::yearOnlyKeepsTheRest()
     fields.year = "19991";  // the column gets the text as typed, the file four characters
     TMP3Tag tag;
     CountingProgress progress;
-    const TagPassResult result = WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
 
     QCOMPARE(result.failures.count, 0);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("tagged.mp3"))), TagBlock("Song", "Band", "1999", 17).replace('\0', ' '));
@@ -99,7 +100,8 @@ void TagPassTest::genreWritesCodeAndColumn()
     fields.genreName = "Blues";
     TMP3Tag tag;
     CountingProgress progress;
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("a.mp3"))).at(127), '\0');
     QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
 }
@@ -115,7 +117,8 @@ void TagPassTest::fileFollowsTheCurrentName()
     fields.title = "T";
     TMP3Tag tag;
     CountingProgress progress;
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("renamed.mp3"))).mid(3, 2), QByteArray("T "));
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("original.mp3"))).mid(3, 2), QByteArray("T "));
 }
@@ -128,7 +131,8 @@ void TagPassTest::stopBetweenRows()
     fields.artist = "A";
     TMP3Tag tag;
     CountingProgress progress(10);
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     for (int i = 0; i < 50; ++i) {
         const QString path = m_dir.filePath(QStringLiteral("f%1.mp3").arg(i));
         QCOMPARE(QFileInfo(path).size(), i < 10 ? 138 : 10);
@@ -146,7 +150,8 @@ void TagPassTest::unreadableFileEndsThePass()
     fields.album = "B";
     TMP3Tag tag;
     CountingProgress progress;
-    QVERIFY_THROWS_EXCEPTION(std::exception, WriteTags(m_rows, fields, tag, progress));
+    TagPassResult result;
+    QVERIFY_THROWS_EXCEPTION(std::exception, WriteTags(m_rows, fields, tag, progress, result));
     QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("first.mp3"))).size(), 138);
     QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("last.mp3"))).size(), 10);
     QCOMPARE(m_rows[0][RenameItem::Album], std::string("B"));
