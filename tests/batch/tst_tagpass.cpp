@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Field(const char* text, int width)
@@ -42,7 +44,8 @@ private slots:
     void genreWritesCodeAndColumn();
     void fileFollowsTheCurrentName();
     void stopBetweenRows();
-    void unreadableFileEndsThePass();
+    void unopenableFilesAreSkipped();
+    void countsSurviveAnError();
 
 private:
     RenameItem AddFile(const char* name, const QByteArray& content);
@@ -140,21 +143,56 @@ void TagPassTest::stopBetweenRows()
     }
 }
 
-void TagPassTest::unreadableFileEndsThePass()
+// A file gone meanwhile and a FIFO are counted with their reasons; the rows after them are
+// written all the same.
+void TagPassTest::unopenableFilesAreSkipped()
 {
     AddFile("first.mp3", QByteArray(10, 'x'));
     AddFile("gone.mp3", QByteArray(10, 'x'));
     AddFile("last.mp3", QByteArray(10, 'x'));
     QFile::remove(m_dir.filePath(QStringLiteral("gone.mp3")));
+    QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.mp3"))).constData(), 0644) == 0);
+    m_rows.insert(m_rows.begin() + 2, m_rows[0]);
+    m_rows[2][RenameItem::OriginalName] = "pipe.mp3";
     TagFields fields;
     fields.album = "B";
     TMP3Tag tag;
     CountingProgress progress;
     TagPassResult result;
-    QVERIFY_THROWS_EXCEPTION(std::exception, WriteTags(m_rows, fields, tag, progress, result));
+    WriteTags(m_rows, fields, tag, progress, result);
+    QCOMPARE(result.handled, 4);
+    QCOMPARE(result.failures.count, 2);
+    QCOMPARE(result.failures.firstNames, (std::vector<std::string>{"gone.mp3", "pipe.mp3"}));
+    QVERIFY(result.failures.firstReason.find("gone.mp3") != std::string::npos);
     QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("first.mp3"))).size(), 138);
-    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("last.mp3"))).size(), 10);
+    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("last.mp3"))).size(), 138);
     QCOMPARE(m_rows[0][RenameItem::Album], std::string("B"));
+    QCOMPARE(m_rows[3][RenameItem::Album], std::string("B"));
+}
+
+// What the pass counted before an error ended it stays in the caller's result.
+void TagPassTest::countsSurviveAnError()
+{
+    AddFile("gone.mp3", QByteArray(10, 'x'));
+    AddFile("a.mp3", QByteArray(10, 'x'));
+    QFile::remove(m_dir.filePath(QStringLiteral("gone.mp3")));
+    class ErrorAfterTwo : public PassProgress {
+    public:
+        bool Continue() override { return true; }
+        void Advance(std::size_t index) override
+        {
+            if (index == 1)
+                throw std::runtime_error("late error");
+        }
+    } progress;
+    TagFields fields;
+    fields.year = "2001";
+    TMP3Tag tag;
+    TagPassResult result;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteTags(m_rows, fields, tag, progress, result));
+    QCOMPARE(result.handled, 2);
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstNames, std::vector<std::string>{"gone.mp3"});
 }
 
 QTEST_APPLESS_MAIN(TagPassTest)
