@@ -20,6 +20,38 @@ std::optional<std::string> OpenFailure(TMP3Tag& tag, const std::string& path)
     return std::nullopt;
 }
 
+void AssignFields(TMP3Tag& tag, const TagFields& fields)
+{
+    if (fields.title)
+        tag.SetTitle(*fields.title);
+    if (fields.artist)
+        tag.SetArtist(*fields.artist);
+    if (fields.album)
+        tag.SetAlbum(*fields.album);
+    if (fields.year)
+        tag.SetYear(*fields.year);
+    if (fields.genreId)
+        tag.SetGenreID(*fields.genreId);
+    if (fields.comment)
+        tag.SetComment(*fields.comment);
+}
+
+// The columns of the fields switched on, after a save that succeeded, from the tag's own
+// fields: what the file now holds, cut to the field widths, not the text as typed.
+void ShowSaved(RenameItem& row, const TagFields& fields, const TMP3Tag& tag)
+{
+    if (fields.title)
+        row[RenameItem::Title] = tag.Title();
+    if (fields.artist)
+        row[RenameItem::Artist] = tag.Artist();
+    if (fields.album)
+        row[RenameItem::Album] = tag.Album();
+    if (fields.year)
+        row[RenameItem::Year] = tag.Year();
+    if (fields.genreId)
+        row[RenameItem::Genre] = fields.genreName;
+}
+
 } // namespace
 
 void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
@@ -40,31 +72,12 @@ void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& 
             progress.Advance(i);
             continue;
         }
-        if (fields.title) {
-            tag.SetTitle(*fields.title);
-            row[RenameItem::Title] = *fields.title;
-        }
-        if (fields.artist) {
-            tag.SetArtist(*fields.artist);
-            row[RenameItem::Artist] = *fields.artist;
-        }
-        if (fields.album) {
-            tag.SetAlbum(*fields.album);
-            row[RenameItem::Album] = *fields.album;
-        }
-        if (fields.year) {
-            tag.SetYear(*fields.year);
-            row[RenameItem::Year] = *fields.year;
-        }
-        if (fields.genreId) {
-            tag.SetGenreID(*fields.genreId);
-            row[RenameItem::Genre] = fields.genreName;
-        }
-        if (fields.comment)
-            tag.SetComment(*fields.comment);
+        AssignFields(tag, fields);
         tag.Save();
         ++result.handled;
-        if (!tag.Saved())
+        if (tag.Saved())
+            ShowSaved(row, fields, tag);
+        else
             result.failures.Note(name, tag.Error());
         progress.Advance(i);
     }

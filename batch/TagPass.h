@@ -26,8 +26,8 @@ struct TagPassResult {
     PassFailures failures;  // files whose tag was not written
 };
 
-// Writes the fields into the file of every row, first to last, and the typed values into the
-// row's tag columns. A row's file is "Path" + "New Name", or + "Original Name" while "New Name"
+// Writes the fields into the file of every row, first to last, and, once a file holds them, the
+// values it holds into the row's tag columns. A row's file is "Path" + "New Name", or + "Original Name" while "New Name"
 // is blank. A file that cannot be opened, or whose tag Save cannot write, is counted in result
 // and passed over. An input/output error while writing throws and ends the pass there; result,
 // which the caller owns and the pass fills row by row, keeps what was counted before.

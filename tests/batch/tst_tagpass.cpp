@@ -42,6 +42,7 @@ private slots:
 
     void yearOnlyKeepsTheRest();
     void genreWritesCodeAndColumn();
+    void columnsShowWhatTheFileHolds();
     void fileFollowsTheCurrentName();
     void stopBetweenRows();
     void unopenableFilesAreSkipped();
@@ -76,7 +77,7 @@ void TagPassTest::yearOnlyKeepsTheRest()
     AddFile("tagged.mp3", QByteArray(200, 'x') + TagBlock("Song", "Band", "1980", 17));
     AddFile("bare.mp3", QByteArray(200, 'x'));
     TagFields fields;
-    fields.year = "19991";  // the column gets the text as typed, the file four characters
+    fields.year = "19991";  // the file and the column get four characters
     TMP3Tag tag;
     CountingProgress progress;
     TagPassResult result;
@@ -90,7 +91,7 @@ void TagPassTest::yearOnlyKeepsTheRest()
     QCOMPARE(fresh.mid(3, 30), QByteArray(30, ' '));
     QCOMPARE(static_cast<unsigned char>(fresh[127]), 12);
     for (const RenameItem& row : m_rows) {
-        QCOMPARE(row[RenameItem::Year], std::string("19991"));
+        QCOMPARE(row[RenameItem::Year], std::string("1999"));
         QCOMPARE(row[RenameItem::Title], std::string());
     }
 }
@@ -107,6 +108,35 @@ void TagPassTest::genreWritesCodeAndColumn()
     WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("a.mp3"))).at(127), '\0');
     QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
+}
+
+// A row shows a value only when its file holds it: cut to the field's width, and not at all
+// when the save failed.
+void TagPassTest::columnsShowWhatTheFileHolds()
+{
+    AddFile("kept.mp3", QByteArray(10, 'x'));
+    AddFile("vanishing.mp3", QByteArray(10, 'x'));
+    const QString vanishing = m_dir.filePath(QStringLiteral("vanishing.mp3"));
+    TagFields fields;
+    fields.title = std::string(29, 't') + "é" + "_cut";
+    fields.artist = "Artist";
+    fields.genreId = 0;
+    fields.genreName = "Blues";
+    TMP3Tag tag;
+    // The second file goes away between the read of its tag and the save.
+    tag.onChange = [&](TMP3Tag& changed) {
+        if (changed.Filename() == QFile::encodeName(vanishing).toStdString())
+            QFile::remove(vanishing);
+    };
+    CountingProgress progress;
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(m_rows[0][RenameItem::Title], std::string(29, 't') + "é");
+    QCOMPARE(m_rows[0][RenameItem::Artist], std::string("Artist"));
+    QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
+    for (const RenameItem::Column column : {RenameItem::Title, RenameItem::Artist, RenameItem::Genre})
+        QCOMPARE(m_rows[1][column], std::string());
 }
 
 void TagPassTest::fileFollowsTheCurrentName()
