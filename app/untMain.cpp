@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 namespace {
@@ -483,15 +484,23 @@ void TfrmMain::RenameTags()
     const int lastRow = static_cast<int>(rows.size()) - 1;
     RunRenameProgress(lastRow + 1);
     TagPassResult result;
+    std::exception_ptr error;
     {
         const auto tidy = qScopeGuard([&] {
             m_renamed->CellsChanged(0, lastRow);
             HideRenameProgress();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        result = WriteTags(rows, fields, m_tag, progress);
+        // The files counted as failures are shown before the error that ended the pass.
+        try {
+            WriteTags(rows, fields, m_tag, progress, result);
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
-    if (result.failures > 0)
+    if (result.failures.count > 0)
         ShowMessage(this, QMessageBox::Warning,
-                    QStringLiteral("Some MP3 tags could not be written !\r\nPossible Reason: ") + QString::fromStdString(result.firstError));
+                    QString::fromStdString(FailureMessage("Some MP3 tags could not be written", result.failures, result.handled, "files")));
+    if (error)
+        std::rethrow_exception(error);
 }

@@ -7,6 +7,7 @@
 #include "app/WindowProgress.h"
 #include "batch/CopyPass.h"
 #include "batch/ListExport.h"
+#include "batch/PassFailures.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamedModel.h"
 #include "batch/untRenProg.h"
@@ -25,6 +26,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -34,9 +37,28 @@ void Warn(QWidget* parent, const QString& text)
     ShowMessage(parent, QMessageBox::Warning, text);
 }
 
-QString FailureText(const char* what, const std::string& reason)
+void WarnFailures(QWidget* parent, std::string_view headline, const PassFailures& failures, int total,
+                  std::string_view noun)
 {
-    return QString::fromUtf8(what) + QStringLiteral(" !\r\nPossible Reason: ") + QString::fromStdString(reason);
+    if (failures.count > 0)
+        Warn(parent, QString::fromStdString(FailureMessage(headline, failures, total, noun)));
+}
+
+std::string_view ItemNoun(bool filesMode)
+{
+    return filesMode ? "files" : "folders";
+}
+
+// Runs a pass and keeps the error that ends it, so the command shows what the pass counted
+// before the error goes on to the general error display.
+std::exception_ptr ErrorOf(const std::function<void()>& pass)
+{
+    try {
+        pass();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 std::string EncodedPath(const QString& path)
@@ -84,6 +106,7 @@ void TfrmMain::RenameFiles()
     settings.dateKind = m_tsFile->DateKind();
 
     RenamePassResult result;
+    std::exception_ptr error;
     {
         RunRenameProgress(static_cast<int>(rows.size()));
         const auto tidy = qScopeGuard([this] {
@@ -91,16 +114,16 @@ void TfrmMain::RenameFiles()
             HideRenameProgress();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        result = RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress);
+        error = ErrorOf([&] { RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress, result); });
     }
     if (result.end == RenamePassResult::End::BlankName)
         Warn(this, QStringLiteral("A file name cannot be blank !"));
     if (result.end == RenamePassResult::End::SlashInName)
         Warn(this, QStringLiteral("A file name cannot contain the character / !"));
-    if (result.folderFailures > 0)
-        Warn(this, QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name"));
-    if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be renamed", result.firstReason));
+    WarnFailures(this, "Some folders could not be renamed", result.folderFailures, result.handled, "folders");
+    WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TfrmMain::UndoRename()
@@ -109,7 +132,9 @@ void TfrmMain::UndoRename()
         Warn(this, QStringLiteral("The rename file list is empty !"));
         return;
     }
+    const bool filesMode = m_rbShowFiles->isChecked();
     UndoPassResult result;
+    std::exception_ptr error;
     {
         SetPassRunning(true);
         const auto tidy = qScopeGuard([this] {
@@ -119,12 +144,13 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        result = UndoRows(m_renamed->MutableRows(), m_rbShowFiles->isChecked(), SystemFileOps(), progress);
+        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress, result); });
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));
-    if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be renamed back", result.firstReason));
+    WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TfrmMain::CopyRenamed()
@@ -154,6 +180,7 @@ void TfrmMain::CopyRenamed()
         target += u'/';
 
     CopyPassResult result;
+    std::exception_ptr error;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RunRenameProgress(static_cast<int>(rows.size()));
@@ -162,13 +189,16 @@ void TfrmMain::CopyRenamed()
             QApplication::restoreOverrideCursor();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        result = CopyRows(rows, EncodedPath(target), SystemFileOps(), progress);
+        error = ErrorOf([&] { CopyRows(rows, EncodedPath(target), SystemFileOps(), progress, result); });
     }
-    if (result.stopped || result.copied + result.failures == 0)
+    const int handled = result.copied + result.failures.count;
+    const bool interrupted = result.stopped || handled == 0;
+    if (interrupted)
         Warn(this, QStringLiteral("File copy operation interrupted !"));
-    else if (result.failures > 0)
-        Warn(this, FailureText("Some files could not be copied", result.firstReason));
-    else
+    WarnFailures(this, "Some files could not be copied", result.failures, handled, "files");
+    if (error)
+        std::rethrow_exception(error);
+    if (!interrupted && result.failures.count == 0)
         Warn(this, QStringLiteral("Files copied to ") + target + QStringLiteral(" successfully !"));
 }
 

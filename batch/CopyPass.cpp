@@ -3,10 +3,10 @@
 #include "platform/FileOps.h"
 #include "platform/PassProgress.h"
 
-CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder,
-                        FileOps& ops, PassProgress& progress)
+void CopyRows(const std::vector<RenameItem>& rows, const std::string& targetFolder, FileOps& ops,
+              PassProgress& progress, CopyPassResult& result)
 {
-    CopyPassResult result;
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RenameItem& row = rows[i];
         if (!row.IsDone())
@@ -19,9 +19,8 @@ CopyPassResult CopyRows(const std::vector<RenameItem>& rows, const std::string& 
         const FileStatus status = ops.ShellCopy(row[RenameItem::Path] + name, targetFolder + name);
         if (status.ok)
             ++result.copied;
-        else if (result.failures++ == 0)
-            result.firstReason = status.error;
+        else
+            result.failures.Note(name, status.error);
         progress.Advance(i);
     }
-    return result;
 }

@@ -24,18 +24,19 @@ bool IsBlankName(const std::string& name)
     return name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos;
 }
 
-void NoteFailure(int& failures, std::string& firstReason, const std::string& reason)
+// start + index as a 32-bit counter counts: past INT32_MAX it goes on from INT32_MIN. Unsigned
+// arithmetic wraps by definition, and the conversion back keeps the low 32 bits.
+std::int32_t CounterAt(std::int32_t start, std::size_t index)
 {
-    if (failures++ == 0)
-        firstReason = reason;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(index));
 }
 
 } // namespace
 
-RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings,
-                            FileOps& ops, PassProgress& progress)
+void RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings, FileOps& ops,
+                PassProgress& progress, RenamePassResult& result)
 {
-    RenamePassResult result;
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!progress.Continue()) {
             result.end = RenamePassResult::End::Stopped;
@@ -46,7 +47,7 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
             progress.Advance(i);
             continue;
         }
-        const std::int32_t counter = settings.start + static_cast<std::int32_t>(i);
+        const std::int32_t counter = CounterAt(settings.start, i);
         const std::string& original = row[RenameItem::OriginalName];
         // A folder name has no extension: the whole name is the base name.
         const NameParts parts = settings.filesMode ? SplitName(original) : NameParts{original, {}};
@@ -54,7 +55,9 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
         const std::string newName = settings.filesMode
             ? JoinName(newBase, NewExtension(settings.extRules, parts.ext, counter, true))
             : newBase;
-        if (IsBlankName(newBase) || IsBlankName(newName)) {
+        // An empty base name is blank; dots are blank only as the whole name ("x" -> "." is,
+        // "x.txt" -> "..txt" is not).
+        if (newBase.empty() || IsBlankName(newName)) {
             result.end = RenamePassResult::End::BlankName;
             break;
         }
@@ -66,23 +69,24 @@ RenamePassResult RenameRows(std::vector<RenameItem>& rows, const RenamePassSetti
         row[RenameItem::Org] = original;
         const std::string from = row[RenameItem::Path] + original;
         const std::string to = row[RenameItem::Path] + newName;
+        ++result.handled;
         if (!settings.filesMode && ops.FolderExists(to) && !SamePathIgnoringCase(from, to)) {
-            ++result.folderFailures;
+            result.folderFailures.Note(original, "Same folder name");
         } else {
             const FileStatus status = settings.filesMode ? ops.MoveFile(from, to) : ops.ShellRename(from, to);
             if (status.ok)
                 row[RenameItem::NewName] = newName;
             else
-                NoteFailure(result.failures, result.firstReason, status.error);
+                result.failures.Note(original, status.error);
         }
         progress.Advance(i);
     }
-    return result;
 }
 
-UndoPassResult UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& ops, PassProgress& progress)
+void UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& ops, PassProgress& progress,
+              UndoPassResult& result)
 {
-    UndoPassResult result;
+    result = {};
     for (std::size_t i = rows.size(); i-- > 0;) {
         RenameItem& row = rows[i];
         if (!row.IsDone())
@@ -95,9 +99,8 @@ UndoPassResult UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& 
             row[RenameItem::OriginalName] = row[RenameItem::Org];
             row[RenameItem::NewName].clear();
         } else {
-            NoteFailure(result.failures, result.firstReason, status.error);
+            result.failures.Note(row[RenameItem::NewName], status.error);
         }
         progress.Advance(rows.size() - 1 - i);
     }
-    return result;
 }

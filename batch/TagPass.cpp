@@ -3,41 +3,82 @@
 #include "platform/PassProgress.h"
 #include "tags/MP3Tag.h"
 
-TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
-                        PassProgress& progress)
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Points the tag at the file and reads it; the reason when the file cannot be opened (gone
+// meanwhile, a FIFO, unreadable).
+std::optional<std::string> OpenFailure(TMP3Tag& tag, const std::string& path)
 {
-    TagPassResult result;
+    try {
+        tag.SetFilename(path);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+void AssignFields(TMP3Tag& tag, const TagFields& fields)
+{
+    if (fields.title)
+        tag.SetTitle(*fields.title);
+    if (fields.artist)
+        tag.SetArtist(*fields.artist);
+    if (fields.album)
+        tag.SetAlbum(*fields.album);
+    if (fields.year)
+        tag.SetYear(*fields.year);
+    if (fields.genreId)
+        tag.SetGenreID(*fields.genreId);
+    if (fields.comment)
+        tag.SetComment(*fields.comment);
+}
+
+// The columns of the fields switched on, after a save that succeeded, from the tag's own
+// fields: what the file now holds, cut to the field widths, not the text as typed.
+void ShowSaved(RenameItem& row, const TagFields& fields, const TMP3Tag& tag)
+{
+    if (fields.title)
+        row[RenameItem::Title] = tag.Title();
+    if (fields.artist)
+        row[RenameItem::Artist] = tag.Artist();
+    if (fields.album)
+        row[RenameItem::Album] = tag.Album();
+    if (fields.year)
+        row[RenameItem::Year] = tag.Year();
+    if (fields.genreId)
+        row[RenameItem::Genre] = fields.genreName;
+}
+
+} // namespace
+
+void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
+               PassProgress& progress, TagPassResult& result)
+{
+    result = {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!progress.Continue())
             break;
         RenameItem& row = rows[i];
-        tag.SetFilename(CurrentPath(row));
-        if (fields.title) {
-            tag.SetTitle(*fields.title);
-            row[RenameItem::Title] = *fields.title;
+        const std::string path = CurrentPath(row);
+        const std::string_view name = std::string_view(path).substr(row[RenameItem::Path].size());
+        // A file that cannot be opened is a failure like a tag that cannot be saved: the pass
+        // goes on with the next row.
+        if (const std::optional<std::string> failure = OpenFailure(tag, path)) {
+            ++result.handled;
+            result.failures.Note(name, *failure);
+            progress.Advance(i);
+            continue;
         }
-        if (fields.artist) {
-            tag.SetArtist(*fields.artist);
-            row[RenameItem::Artist] = *fields.artist;
-        }
-        if (fields.album) {
-            tag.SetAlbum(*fields.album);
-            row[RenameItem::Album] = *fields.album;
-        }
-        if (fields.year) {
-            tag.SetYear(*fields.year);
-            row[RenameItem::Year] = *fields.year;
-        }
-        if (fields.genreId) {
-            tag.SetGenreID(*fields.genreId);
-            row[RenameItem::Genre] = fields.genreName;
-        }
-        if (fields.comment)
-            tag.SetComment(*fields.comment);
+        AssignFields(tag, fields);
         tag.Save();
-        if (!tag.Saved() && result.failures++ == 0)
-            result.firstError = tag.Error();
+        ++result.handled;
+        if (tag.Saved())
+            ShowSaved(row, fields, tag);
+        else
+            result.failures.Note(name, tag.Error());
         progress.Advance(i);
     }
-    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/PassFailures.h"
 #include "batch/RenameItem.h"
 
 #include <optional>
@@ -21,12 +22,14 @@ struct TagFields {
 };
 
 struct TagPassResult {
-    int failures = 0;        // tags Save could not write
-    std::string firstError;  // the reason of the first of them
+    int handled = 0;        // files the pass tried to write
+    PassFailures failures;  // files whose tag was not written
 };
 
-// Writes the fields into the file of every row, first to last, and the typed values into the
-// row's tag columns. A row's file is "Path" + "New Name", or + "Original Name" while "New Name"
-// is blank. A tag that cannot be read, or an input/output error, throws and ends the pass there.
-TagPassResult WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
-                        PassProgress& progress);
+// Writes the fields into the file of every row, first to last, and, once a file holds them, the
+// values it holds into the row's tag columns. A row's file is "Path" + "New Name", or + "Original Name" while "New Name"
+// is blank. A file that cannot be opened, or whose tag Save cannot write, is counted in result
+// and passed over. An input/output error while writing throws and ends the pass there; result,
+// which the caller owns and the pass fills row by row, keeps what was counted before.
+void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
+               PassProgress& progress, TagPassResult& result);

@@ -101,7 +101,8 @@ CaseResult RenameCase(const BenchContext& context)
         renamed.Append(fixture.Rows());
     }, [&] {
         PumpingProgress progress;
-        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress);
+        RenamePassResult passed;
+        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress, passed);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     fixture.Move(fixture.newNames, fixture.oldNames);
@@ -122,10 +123,12 @@ CaseResult UndoCase(const BenchContext& context)
         renamed.Clear();
         renamed.Append(fixture.Rows());
         PumpingProgress progress;
-        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress);
+        RenamePassResult passed;
+        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress, passed);
     }, [&] {
         PumpingProgress progress;
-        UndoRows(renamed.MutableRows(), true, SystemFileOps(), progress);
+        UndoPassResult undone;
+        UndoRows(renamed.MutableRows(), true, SystemFileOps(), progress, undone);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     return result;
@@ -163,7 +166,8 @@ CaseResult CopyCase(const BenchContext& context)
     result.n = count;
     TimeInTurns(result, emptyTarget, rawCopy, [&] {
         PumpingProgress progress;
-        CopyRows(rows, target, SystemFileOps(), progress);
+        CopyPassResult copied;
+        CopyRows(rows, target, SystemFileOps(), progress, copied);
     });
     return result;
 }

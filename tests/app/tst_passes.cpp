@@ -50,9 +50,15 @@ private slots:
     void renameUndoCopyAndExport();
     void blankNameMessage();
     void playlistLeavesOutLineBreaks();
+    void failureMessagesSayHowMany();
+    void folderFailureMessagesSayHowMany();
+    void failuresShownBeforeAnError_data();
+    void failuresShownBeforeAnError();
 
 private:
     std::vector<RenameItem> AddFiles(std::initializer_list<const char*> names);
+    void AddFolders(std::initializer_list<const char*> names);
+    void MakeFiles(std::initializer_list<const char*> names);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TfrmMain> m_window;
@@ -89,6 +95,29 @@ std::vector<RenameItem> PassesTest::AddFiles(std::initializer_list<const char*> 
     }
     RenameList(*m_window)->Append(rows);
     return rows;
+}
+
+void PassesTest::AddFolders(std::initializer_list<const char*> names)
+{
+    std::vector<RenameItem> rows;
+    for (const char* name : names) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QString::fromUtf8(name)));
+        RenameItem row;
+        row[RenameItem::OriginalName] = name;
+        row[RenameItem::Path] = m_dir->path().toStdString() + "/";
+        row[RenameItem::ModifiedDate] = row[RenameItem::Created] = row[RenameItem::Accessed] = "05/03/2009";
+        rows.push_back(row);
+    }
+    RenameList(*m_window)->Append(rows);
+}
+
+// Files outside the list, which take the names a pass wants.
+void PassesTest::MakeFiles(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        QFile file(m_dir->filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 }
 
 void PassesTest::refusals()
@@ -183,6 +212,84 @@ void PassesTest::playlistLeavesOutLineBreaks()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray dir = QFile::encodeName(folder);
     QCOMPARE(file.readAll(), "#EXTM3U\r\n#EXTINF:0, - \r\n" + dir + "one.mp3\r\n#EXTINF:0, - \r\n" + dir + "three.mp3\r\n");
+}
+
+// Each failure message says how many of how many items failed and names the first three.
+void PassesTest::failureMessagesSayHowMany()
+{
+    AddFiles({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    MakeFiles({"A.txt", "B.txt", "C.txt", "D.txt"});
+    Find<QAbstractButton>(*m_window, "rbUpper")->setChecked(true);
+    MessageCatcher catcher;
+    Trigger(*m_window, "actRename");
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral(
+        "Some files could not be renamed !\r\nPossible Reason: File exists\r\n4 of 5 files, first: a.txt, b.txt, c.txt")});
+
+    catcher.Clear();
+    QFile::remove(m_dir->filePath(QStringLiteral("E.txt")));
+    Trigger(*m_window, "actUndoRen");
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral(
+        "Some files could not be renamed back !\r\nPossible Reason: No such file or directory\r\n1 of 1 files, first: E.txt")});
+
+    RenameList(*m_window)->Clear();
+    AddFiles({"x", "y", "z"});
+    Trigger(*m_window, "actRename");
+    QFile::remove(m_dir->filePath(QStringLiteral("Y")));
+    QTemporaryDir copies;
+    catcher.Clear();
+    AnswerFileDialog(copies.path());
+    Trigger(*m_window, "actCopyRen");
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral(
+        "Some files could not be copied !\r\nPossible Reason: No such file or directory\r\n1 of 3 files, first: Y")});
+}
+
+void PassesTest::folderFailureMessagesSayHowMany()
+{
+    Find<QAbstractButton>(*m_window, "rbShowFolders")->setChecked(true);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b2")));
+    MakeFiles({"c3"});
+    AddFolders({"a", "b", "c"});
+    Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
+    MessageCatcher catcher;
+    Trigger(*m_window, "actRename");
+    QCOMPARE(catcher.Texts(), (QStringList{
+        QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 3 folders, first: b"),
+        QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 3 folders, first: c"),
+    }));
+}
+
+// Row 0's target is taken, row 1's date text is no date: the failure counted on row 0 is
+// shown, then the error that ended the pass.
+void PassesTest::failuresShownBeforeAnError_data()
+{
+    QTest::addColumn<bool>("filesMode");
+    QTest::addColumn<QString>("failures");
+    QTest::newRow("files") << true
+        << QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 1 files, first: a");
+    QTest::newRow("folders") << false
+        << QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 1 folders, first: a");
+}
+
+void PassesTest::failuresShownBeforeAnError()
+{
+    QFETCH(bool, filesMode);
+    QFETCH(QString, failures);
+    if (filesMode) {
+        MakeFiles({"a1"});
+        AddFiles({"a", "b"});
+    } else {
+        Find<QAbstractButton>(*m_window, "rbShowFolders")->setChecked(true);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a1")));
+        AddFolders({"a", "b"});
+    }
+    RenameList(*m_window)->MutableRows()[1][RenameItem::Created] = "31/02/2009";
+    Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
+    MessageCatcher catcher;
+    Trigger(*m_window, "actRename");
+    QCOMPARE(catcher.Texts(), (QStringList{failures, QStringLiteral("'31/02/2009' is not a valid date.")}));
+    QCOMPARE(catcher.Messages().constFirst().icon, QMessageBox::Warning);
+    QCOMPARE(catcher.Messages().constLast().icon, QMessageBox::Critical);
+    QCOMPARE(RenameList(*m_window)->Rows()[1][RenameItem::Org], std::string());
 }
 
 QTEST_MAIN(PassesTest)

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void tabStartState();
     void refusals();
     void writesTheListedFiles();
+    void unopenableFileReported();
 };
 
 void TagWriterTest::tabStartState()
@@ -90,6 +92,33 @@ void TagWriterTest::writesTheListedFiles()
     }
     QCOMPARE(RenameList(window)->Rows()[1][RenameItem::Title], std::string("Café"));
     QVERIFY(Find<QWidget>(window, "TfrmRenProg")->isHidden());
+}
+
+// A file gone since it was listed is reported with the others and does not stop the pass.
+void TagWriterTest::unopenableFileReported()
+{
+    QTemporaryDir dir;
+    std::vector<RenameItem> rows;
+    for (const char* name : {"gone.mp3", "one.mp3"}) {
+        RenameItem row;
+        row[RenameItem::OriginalName] = name;
+        row[RenameItem::Path] = dir.path().toStdString() + "/";
+        rows.push_back(row);
+    }
+    QFile file(dir.filePath(QStringLiteral("one.mp3")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TfrmMain window;
+    window.show();
+    RenameList(window)->Append(rows);
+    Find<QComboBox>(window, "cboFilter")->setCurrentIndex(2);
+    Find<QAbstractButton>(window, "cbTitle")->setChecked(true);
+    Find<QLineEdit>(window, "edTitle")->setText(QStringLiteral("T"));
+    MessageCatcher catcher;
+    Find<QToolButton>(window, "btnRenTag")->click();
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Some MP3 tags could not be written !\r\nPossible Reason: Cannot open file \"")
+                                          + dir.path() + QStringLiteral("/gone.mp3\". No such file or directory\r\n1 of 2 files, first: gone.mp3")});
+    QCOMPARE(QFileInfo(file).size(), 128);
 }
 
 QTEST_MAIN(TagWriterTest)

@@ -87,6 +87,25 @@ std::vector<std::string> Column(const std::vector<RenameItem>& rows, RenameItem:
 
 using Names = std::vector<std::string>;
 
+// Ends a pass with an error after `limit` items, as an error in a later row would.
+class ThrowingProgress : public PassProgress {
+public:
+    explicit ThrowingProgress(int limit)
+        : m_limit(limit)
+    {
+    }
+    bool Continue() override { return true; }
+    void Advance(std::size_t) override
+    {
+        if (++m_done == m_limit)
+            throw std::runtime_error("late error");
+    }
+
+private:
+    int m_limit;
+    int m_done = 0;
+};
+
 // The field as written into a buffer of just its bound; a write past the field's end fails.
 std::string CsvField(std::string_view field)
 {
@@ -108,16 +127,20 @@ private slots:
     void cleanup() { SetNowSource(nullptr); }
 
     void counterFromStartNumber();
+    void counterWrapsAt32Bits();
     void dateTextPerKind_data();
     void dateTextPerKind();
     void foldersMode();
     void stopAfterThirdRow();
     void blankNameEndsTheWalk();
+    void dotNames_data();
+    void dotNames();
     void slashInNameEndsTheWalk();
     void renamedRowsAreSkipped();
     void refusedMoveClaimsNoName();
     void undoRestoresAChain();
     void undoFailureKeepsTheRow();
+    void countsSurviveAnError();
     void copyReplacesAndCounts();
     void csvBytes();
     void csvQuotingAtEveryPlace();
@@ -137,7 +160,8 @@ void RenamePassTest::counterFromStartNumber()
     settings.extRules.counter = true;
     settings.extRules.countstart = "99";  // the extension counts from the file-name start too
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a5.txt5", "b6.txt6", "c7.7"}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a.txt", "b.txt", "c"}));
@@ -145,6 +169,21 @@ void RenamePassTest::counterFromStartNumber()
     QCOMPARE(files.at("a5.txt5"), std::string("content of a.txt"));
     QCOMPARE(files.at("c7.7"), std::string("content of c"));
     QCOMPARE(files.size(), std::size_t(3));
+}
+
+void RenamePassTest::counterWrapsAt32Bits()
+{
+    Folder folder;
+    for (const char* name : {"a", "b", "c"})
+        folder.AddFile(name);
+    std::vector<RenameItem> rows = folder.Rows({"a", "b", "c"});
+    RenamePassSettings settings;
+    settings.start = INT32_MAX;
+    settings.fileRules.counter = true;
+    CountingProgress progress;
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a2147483647", "b-2147483648", "c-2147483647"}));
 }
 
 void RenamePassTest::dateTextPerKind_data()
@@ -172,7 +211,8 @@ void RenamePassTest::dateTextPerKind()
     settings.fileRules.fdatetype = type.toStdString();
     settings.fileRules.dateformat = "YYYYMMDD";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
 }
 
@@ -190,8 +230,9 @@ void RenamePassTest::foldersMode()
     settings.fileRules.textadd = true;
     rows[1][RenameItem::OriginalName] = "alpha2";
     CountingProgress progress;
-    RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
-    QCOMPARE(result.folderFailures, 1);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    QCOMPARE(result.folderFailures.count, 1);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Beta2", "Trip.2024"}));
     QCOMPARE(rows[0][RenameItem::Org], std::string("Alpha"));
     const auto entries = Snapshot(folder.QPath());
@@ -204,8 +245,8 @@ void RenamePassTest::foldersMode()
     upper.fileRules.upper = true;
     upper.fileRules.textadd = true;
     upper.fileRules.text = "";
-    result = RenameRows(again, upper, SystemFileOps(), progress);
-    QCOMPARE(result.folderFailures, 0);
+    RenameRows(again, upper, SystemFileOps(), progress, result);
+    QCOMPARE(result.folderFailures.count, 0);
     QCOMPARE(Column(again, RenameItem::NewName), (Names{"ALPHA", "TRIP.2024"}));
     QVERIFY(Snapshot(folder.QPath()).count("TRIP.2024"));
 }
@@ -222,7 +263,8 @@ void RenamePassTest::stopAfterThirdRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress(3);
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Stopped);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(rows[i][RenameItem::NewName].empty(), i >= 3);
@@ -241,14 +283,58 @@ void RenamePassTest::blankNameEndsTheWalk()
     settings.fileRules.text = "";
     CountingProgress progress;
     // a0 -> a, then a1 -> a is refused (taken); the digits-only name of row 4 comes out blank.
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::BlankName);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a.txt", "", "", "", "", ""}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a0.txt", "a1.txt", "a2.txt", "a3.txt", "", ""}));
-    QCOMPARE(result.failures, 3);
-    QCOMPARE(result.firstReason, std::string("File exists"));
+    QCOMPARE(result.failures.count, 3);
+    QCOMPARE(result.failures.firstReason, std::string("File exists"));
     QCOMPARE(Snapshot(folder.QPath()).at("a.txt"), std::string("content of a0.txt"));
     QCOMPARE(Snapshot(folder.QPath()).at("a1.txt"), std::string("content of a1.txt"));
+}
+
+// Only a whole name of "." or ".." (or an empty base name) is blank; dots in a longer name are
+// ordinary characters.
+void RenamePassTest::dotNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("filesMode");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");  // empty: refused as blank
+    QTest::newRow("dot base, extension") << QStringLiteral("x.txt") << true << QStringLiteral(".") << QStringLiteral("..txt");
+    QTest::newRow("two dots base, extension") << QStringLiteral("x.txt") << true << QStringLiteral("..") << QStringLiteral("...txt");
+    QTest::newRow("dotted folder") << QStringLiteral("x.b") << false << QStringLiteral(".") << QStringLiteral("..b");
+    QTest::newRow("whole name dot") << QStringLiteral("x") << true << QStringLiteral(".") << QString();
+    QTest::newRow("whole name dot dot") << QStringLiteral("x") << true << QStringLiteral("..") << QString();
+    QTest::newRow("dot, empty extension") << QStringLiteral("x.") << true << QStringLiteral(".") << QString();
+    QTest::newRow("folder dot") << QStringLiteral("x") << false << QStringLiteral(".") << QString();
+    QTest::newRow("folder dot dot") << QStringLiteral("x") << false << QStringLiteral("..") << QString();
+}
+
+void RenamePassTest::dotNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, filesMode);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    Folder folder;
+    if (filesMode)
+        folder.AddFile(name.toStdString());
+    else
+        folder.AddFolder(name.toStdString());
+    std::vector<RenameItem> rows = folder.Rows({name.toStdString()});
+    RenamePassSettings settings;
+    settings.filesMode = filesMode;
+    settings.fileRules.textrep = true;
+    settings.fileRules.textreptext = "x";
+    settings.fileRules.textreptextw = replacement.toStdString();
+    CountingProgress progress;
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    QCOMPARE(result.end, expected.isEmpty() ? RenamePassResult::End::BlankName : RenamePassResult::End::Completed);
+    QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
+    QVERIFY(Snapshot(folder.QPath()).count(expected.isEmpty() ? name.toStdString() : expected.toStdString()));
 }
 
 void RenamePassTest::slashInNameEndsTheWalk()
@@ -262,7 +348,8 @@ void RenamePassTest::slashInNameEndsTheWalk()
     settings.fileRules.textreptext = "-";
     settings.fileRules.textreptextw = "/";
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(result.end, RenamePassResult::End::SlashInName);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a", ""}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a", ""}));
@@ -281,7 +368,8 @@ void RenamePassTest::renamedRowsAreSkipped()
     settings.fileRules.counter = true;
     settings.fileRules.countlen = "2";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a10", "b2", "c12"}));
     QCOMPARE(Snapshot(folder.QPath()).at("b2"), std::string("content of b2"));
 }
@@ -297,10 +385,11 @@ void RenamePassTest::refusedMoveClaimsNoName()
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 2, "Permission denied");
     CountingProgress progress;
-    const RenamePassResult result = RenameRows(rows, settings, ops, progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, ops, progress, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
-    QCOMPARE(result.failures, 1);
-    QCOMPARE(result.firstReason, std::string("Permission denied"));
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstReason, std::string("Permission denied"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"A", "", "C"}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a", "b", "c"}));
     QVERIFY(Snapshot(folder.QPath()).count("b"));
@@ -318,21 +407,23 @@ void RenamePassTest::undoRestoresAChain()
     settings.fileRules.textreptext = "a";
     settings.fileRules.textreptextw = "z";
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     rows[1][RenameItem::NewName].clear();
     settings.fileRules.textreptext = "b";
     settings.fileRules.textreptextw = "a";
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"z", "a"}));
 
-    UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), progress);
+    UndoPassResult undo;
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 2);
-    QCOMPARE(undo.failures, 0);
+    QCOMPARE(undo.failures.count, 0);
     const auto files = Snapshot(folder.QPath());
     QCOMPARE(files.at("a"), std::string("content of a"));
     QCOMPARE(files.at("b"), std::string("content of b"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", ""}));
-    undo = UndoRows(rows, true, SystemFileOps(), progress);
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 0);
 }
 
@@ -345,16 +436,61 @@ void RenamePassTest::undoFailureKeepsTheRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress;
-    RenameRows(rows, settings, SystemFileOps(), progress);
+    RenamePassResult result;
+    RenameRows(rows, settings, SystemFileOps(), progress, result);
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");  // the last row goes first
-    UndoPassResult undo = UndoRows(rows, true, ops, progress);
-    QCOMPARE(undo.failures, 1);
-    QCOMPARE(undo.firstReason, std::string("Device or resource busy"));
+    UndoPassResult undo;
+    UndoRows(rows, true, ops, progress, undo);
+    QCOMPARE(undo.failures.count, 1);
+    QCOMPARE(undo.failures.firstReason, std::string("Device or resource busy"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Y"}));
-    undo = UndoRows(rows, true, SystemFileOps(), progress);
-    QCOMPARE(undo.failures, 0);
+    UndoRows(rows, true, SystemFileOps(), progress, undo);
+    QCOMPARE(undo.failures.count, 0);
     QCOMPARE(Snapshot(folder.QPath()).count("y"), std::size_t(1));
+}
+
+// What a pass counted before an error ended it stays in the caller's result.
+void RenamePassTest::countsSurviveAnError()
+{
+    Folder folder;
+    for (const char* name : {"x", "y", "z"})
+        folder.AddFile(name);
+    std::vector<RenameItem> rows = folder.Rows({"x", "y", "z"});
+    rows[1][RenameItem::Created] = "31/02/2009";
+    RenamePassSettings settings;
+    settings.fileRules.upper = true;
+    FakeFileOps refuseFirst;
+    refuseFirst.FailCall(FakeFileOps::Op::MoveFile, 1, "Permission denied");
+    CountingProgress progress;
+    RenamePassResult renamed;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RenameRows(rows, settings, refuseFirst, progress, renamed));
+    QCOMPARE(renamed.handled, 1);
+    QCOMPARE(renamed.failures.count, 1);
+    QCOMPARE(renamed.failures.firstNames, (Names{"x"}));
+
+    rows[1][RenameItem::Created] = "01/02/2009";
+    RenameRows(rows, settings, SystemFileOps(), progress, renamed);
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"X", "Y", "Z"}));
+
+    Folder target;
+    FakeFileOps copyFails;
+    copyFails.FailCall(FakeFileOps::Op::ShellCopy, 1, "No space left on device");
+    ThrowingProgress copyEnds(2);
+    CopyPassResult copied;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CopyRows(rows, target.Path(), copyFails, copyEnds, copied));
+    QCOMPARE(copied.copied, 1);
+    QCOMPARE(copied.failures.count, 1);
+    QCOMPARE(copied.failures.firstNames, (Names{"X"}));
+
+    FakeFileOps undoFails;
+    undoFails.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");
+    ThrowingProgress undoEnds(2);
+    UndoPassResult undone;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, UndoRows(rows, true, undoFails, undoEnds, undone));
+    QCOMPARE(undone.handled, 2);
+    QCOMPARE(undone.failures.count, 1);
+    QCOMPARE(undone.failures.firstNames, (Names{"Z"}));
 }
 
 void RenamePassTest::copyReplacesAndCounts()
@@ -372,20 +508,21 @@ void RenamePassTest::copyReplacesAndCounts()
     rows[0][RenameItem::NewName] = "one";
     rows[2][RenameItem::NewName] = "three";
     CountingProgress progress;
-    CopyPassResult result = CopyRows(rows, target.Path(), SystemFileOps(), progress);
+    CopyPassResult result;
+    CopyRows(rows, target.Path(), SystemFileOps(), progress, result);
     QCOMPARE(result.copied, 2);
-    QCOMPARE(result.failures, 0);
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Snapshot(target.QPath()), (std::map<std::string, std::string>{{"one", "content of one"}, {"three", "content of three"}}));
 
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::ShellCopy, 1, "No space left on device");
-    result = CopyRows(rows, target.Path(), ops, progress);
+    CopyRows(rows, target.Path(), ops, progress, result);
     QCOMPARE(result.copied, 1);
-    QCOMPARE(result.failures, 1);
-    QCOMPARE(result.firstReason, std::string("No space left on device"));
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstReason, std::string("No space left on device"));
 
     CountingProgress stopAtOnce(0);
-    result = CopyRows(rows, target.Path(), SystemFileOps(), stopAtOnce);
+    CopyRows(rows, target.Path(), SystemFileOps(), stopAtOnce, result);
     QVERIFY(result.stopped);
     QCOMPARE(result.copied, 0);
 }
@@ -538,7 +675,8 @@ void RenamePassTest::randomizedSafety()
         if (random.bounded(3) == 0)
             ops.FailCall(FakeFileOps::Op::MoveFile, 1 + static_cast<int>(random.bounded(4)), "Permission denied");
         CountingProgress progress(random.bounded(4) == 0 ? random.bounded(static_cast<quint32>(rows.size())) : SIZE_MAX);
-        RenameRows(rows, settings, ops, progress);
+        RenamePassResult result;
+        RenameRows(rows, settings, ops, progress, result);
 
         const auto after = Snapshot(folder.QPath());
         QCOMPARE(after.size(), before.size());
@@ -550,8 +688,9 @@ void RenamePassTest::randomizedSafety()
         }
 
         CountingProgress unlimited;
-        const UndoPassResult undo = UndoRows(rows, true, SystemFileOps(), unlimited);
-        QCOMPARE(undo.failures, 0);
+        UndoPassResult undo;
+        UndoRows(rows, true, SystemFileOps(), unlimited, undo);
+        QCOMPARE(undo.failures.count, 0);
         QCOMPARE(Snapshot(folder.QPath()), before);
     }
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Field(const char* text, int width)
@@ -40,9 +42,11 @@ private slots:
 
     void yearOnlyKeepsTheRest();
     void genreWritesCodeAndColumn();
+    void columnsShowWhatTheFileHolds();
     void fileFollowsTheCurrentName();
     void stopBetweenRows();
-    void unreadableFileEndsThePass();
+    void unopenableFilesAreSkipped();
+    void countsSurviveAnError();
 
 private:
     RenameItem AddFile(const char* name, const QByteArray& content);
@@ -73,12 +77,13 @@ void TagPassTest::yearOnlyKeepsTheRest()
     AddFile("tagged.mp3", QByteArray(200, 'x') + TagBlock("Song", "Band", "1980", 17));
     AddFile("bare.mp3", QByteArray(200, 'x'));
     TagFields fields;
-    fields.year = "19991";  // the column gets the text as typed, the file four characters
+    fields.year = "19991";  // the file and the column get four characters
     TMP3Tag tag;
     CountingProgress progress;
-    const TagPassResult result = WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
 
-    QCOMPARE(result.failures, 0);
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("tagged.mp3"))), TagBlock("Song", "Band", "1999", 17).replace('\0', ' '));
     const QByteArray fresh = Tail(m_dir.filePath(QStringLiteral("bare.mp3")));
     QCOMPARE(fresh.left(3), QByteArray("TAG"));
@@ -86,7 +91,7 @@ void TagPassTest::yearOnlyKeepsTheRest()
     QCOMPARE(fresh.mid(3, 30), QByteArray(30, ' '));
     QCOMPARE(static_cast<unsigned char>(fresh[127]), 12);
     for (const RenameItem& row : m_rows) {
-        QCOMPARE(row[RenameItem::Year], std::string("19991"));
+        QCOMPARE(row[RenameItem::Year], std::string("1999"));
         QCOMPARE(row[RenameItem::Title], std::string());
     }
 }
@@ -99,9 +104,39 @@ void TagPassTest::genreWritesCodeAndColumn()
     fields.genreName = "Blues";
     TMP3Tag tag;
     CountingProgress progress;
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("a.mp3"))).at(127), '\0');
     QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
+}
+
+// A row shows a value only when its file holds it: cut to the field's width, and not at all
+// when the save failed.
+void TagPassTest::columnsShowWhatTheFileHolds()
+{
+    AddFile("kept.mp3", QByteArray(10, 'x'));
+    AddFile("vanishing.mp3", QByteArray(10, 'x'));
+    const QString vanishing = m_dir.filePath(QStringLiteral("vanishing.mp3"));
+    TagFields fields;
+    fields.title = std::string(29, 't') + "é" + "_cut";
+    fields.artist = "Artist";
+    fields.genreId = 0;
+    fields.genreName = "Blues";
+    TMP3Tag tag;
+    // The second file goes away between the read of its tag and the save.
+    tag.onChange = [&](TMP3Tag& changed) {
+        if (changed.Filename() == QFile::encodeName(vanishing).toStdString())
+            QFile::remove(vanishing);
+    };
+    CountingProgress progress;
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(m_rows[0][RenameItem::Title], std::string(29, 't') + "é");
+    QCOMPARE(m_rows[0][RenameItem::Artist], std::string("Artist"));
+    QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
+    for (const RenameItem::Column column : {RenameItem::Title, RenameItem::Artist, RenameItem::Genre})
+        QCOMPARE(m_rows[1][column], std::string());
 }
 
 void TagPassTest::fileFollowsTheCurrentName()
@@ -115,7 +150,8 @@ void TagPassTest::fileFollowsTheCurrentName()
     fields.title = "T";
     TMP3Tag tag;
     CountingProgress progress;
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("renamed.mp3"))).mid(3, 2), QByteArray("T "));
     QCOMPARE(Tail(m_dir.filePath(QStringLiteral("original.mp3"))).mid(3, 2), QByteArray("T "));
 }
@@ -128,7 +164,8 @@ void TagPassTest::stopBetweenRows()
     fields.artist = "A";
     TMP3Tag tag;
     CountingProgress progress(10);
-    WriteTags(m_rows, fields, tag, progress);
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
     for (int i = 0; i < 50; ++i) {
         const QString path = m_dir.filePath(QStringLiteral("f%1.mp3").arg(i));
         QCOMPARE(QFileInfo(path).size(), i < 10 ? 138 : 10);
@@ -136,20 +173,56 @@ void TagPassTest::stopBetweenRows()
     }
 }
 
-void TagPassTest::unreadableFileEndsThePass()
+// A file gone meanwhile and a FIFO are counted with their reasons; the rows after them are
+// written all the same.
+void TagPassTest::unopenableFilesAreSkipped()
 {
     AddFile("first.mp3", QByteArray(10, 'x'));
     AddFile("gone.mp3", QByteArray(10, 'x'));
     AddFile("last.mp3", QByteArray(10, 'x'));
     QFile::remove(m_dir.filePath(QStringLiteral("gone.mp3")));
+    QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.mp3"))).constData(), 0644) == 0);
+    m_rows.insert(m_rows.begin() + 2, m_rows[0]);
+    m_rows[2][RenameItem::OriginalName] = "pipe.mp3";
     TagFields fields;
     fields.album = "B";
     TMP3Tag tag;
     CountingProgress progress;
-    QVERIFY_THROWS_EXCEPTION(std::exception, WriteTags(m_rows, fields, tag, progress));
+    TagPassResult result;
+    WriteTags(m_rows, fields, tag, progress, result);
+    QCOMPARE(result.handled, 4);
+    QCOMPARE(result.failures.count, 2);
+    QCOMPARE(result.failures.firstNames, (std::vector<std::string>{"gone.mp3", "pipe.mp3"}));
+    QVERIFY(result.failures.firstReason.find("gone.mp3") != std::string::npos);
     QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("first.mp3"))).size(), 138);
-    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("last.mp3"))).size(), 10);
+    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("last.mp3"))).size(), 138);
     QCOMPARE(m_rows[0][RenameItem::Album], std::string("B"));
+    QCOMPARE(m_rows[3][RenameItem::Album], std::string("B"));
+}
+
+// What the pass counted before an error ended it stays in the caller's result.
+void TagPassTest::countsSurviveAnError()
+{
+    AddFile("gone.mp3", QByteArray(10, 'x'));
+    AddFile("a.mp3", QByteArray(10, 'x'));
+    QFile::remove(m_dir.filePath(QStringLiteral("gone.mp3")));
+    class ErrorAfterTwo : public PassProgress {
+    public:
+        bool Continue() override { return true; }
+        void Advance(std::size_t index) override
+        {
+            if (index == 1)
+                throw std::runtime_error("late error");
+        }
+    } progress;
+    TagFields fields;
+    fields.year = "2001";
+    TMP3Tag tag;
+    TagPassResult result;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteTags(m_rows, fields, tag, progress, result));
+    QCOMPARE(result.handled, 2);
+    QCOMPARE(result.failures.count, 1);
+    QCOMPARE(result.failures.firstNames, std::vector<std::string>{"gone.mp3"});
 }
 
 QTEST_APPLESS_MAIN(TagPassTest)
