@@ -245,18 +245,17 @@ namespace {
 // A line break in a name shows as a mark, so the message keeps its own lines.
 QString LeftOutText(const std::vector<RenameItem>& rows, const std::vector<std::size_t>& leftOut)
 {
-    constexpr std::size_t kNamesShown = 3;
-    const QString mark(QChar(0x21B5));
-    QStringList names;
-    for (std::size_t i = 0; i < std::min(leftOut.size(), kNamesShown); ++i) {
-        QString path = QString::fromStdString(CurrentPath(rows[leftOut[i]]));
-        names << path.replace(QStringLiteral("\r\n"), mark).replace(u'\r', mark).replace(u'\n', mark);
+    PassFailures failures;
+    for (const std::size_t row : leftOut) {
+        std::string name = CurrentPath(rows[row]);
+        for (const std::string_view lineBreak : {"\r\n", "\r", "\n"}) {
+            for (std::size_t at = name.find(lineBreak); at != std::string::npos; at = name.find(lineBreak, at))
+                name.replace(at, lineBreak.size(), "\u21B5");
+        }
+        failures.Note(name, {});
     }
-    return QStringLiteral("Some files were left out of the playlist because their names hold a line break !\r\n"
-                          "%1 of %2 files, first: %3")
-        .arg(leftOut.size())
-        .arg(rows.size())
-        .arg(names.join(QStringLiteral(", ")));
+    return QStringLiteral("Some files were left out of the playlist because their names hold a line break !\r\n")
+        + QString::fromStdString(FailureCountLine(failures, static_cast<int>(rows.size()), "files"));
 }
 
 } // namespace

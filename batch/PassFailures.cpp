@@ -8,13 +8,9 @@ void PassFailures::Note(std::string_view name, std::string_view reason)
         firstNames.emplace_back(name);
 }
 
-std::string FailureMessage(std::string_view headline, const PassFailures& failures, int total,
-                           std::string_view noun)
+std::string FailureCountLine(const PassFailures& failures, int total, std::string_view noun)
 {
-    std::string text(headline);
-    text += " !\r\nPossible Reason: ";
-    text += failures.firstReason;
-    text += "\r\n" + std::to_string(failures.count) + " of " + std::to_string(total) + " ";
+    std::string text = std::to_string(failures.count) + " of " + std::to_string(total) + " ";
     text += noun;
     text += ", first: ";
     for (std::size_t i = 0; i < failures.firstNames.size(); ++i) {
@@ -22,5 +18,16 @@ std::string FailureMessage(std::string_view headline, const PassFailures& failur
             text += ", ";
         text += failures.firstNames[i];
     }
+    return text;
+}
+
+std::string FailureMessage(std::string_view headline, const PassFailures& failures, int total,
+                           std::string_view noun)
+{
+    std::string text(headline);
+    text += " !\r\nPossible Reason: ";
+    text += failures.firstReason;
+    text += "\r\n";
+    text += FailureCountLine(failures, total, noun);
     return text;
 }

@@ -17,8 +17,10 @@ struct PassFailures {
     void Note(std::string_view name, std::string_view reason);
 };
 
-// headline + " !", "Possible Reason: " + the first reason, and how many of the `total` items
-// the pass handled failed with the first names: "3 of 500 files, first: a.jpg, b.jpg, c.jpg".
-// The lines are joined by CR LF.
+// How many of the `total` items the pass handled failed, with the first names:
+// "3 of 500 files, first: a.jpg, b.jpg, c.jpg".
+std::string FailureCountLine(const PassFailures& failures, int total, std::string_view noun);
+
+// headline + " !", "Possible Reason: " + the first reason, and the count line, joined by CR LF.
 std::string FailureMessage(std::string_view headline, const PassFailures& failures, int total,
                            std::string_view noun);

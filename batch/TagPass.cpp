@@ -36,8 +36,8 @@ void AssignFields(TMP3Tag& tag, const TagFields& fields)
         tag.SetComment(*fields.comment);
 }
 
-// The columns of the fields switched on, after a save that succeeded, from the tag's own
-// fields: what the file now holds, cut to the field widths, not the text as typed.
+// The columns of the fields switched on, from the tag as read back after a save that succeeded:
+// what the file now holds, cut to the field widths and to Latin-1, not the text as typed.
 void ShowSaved(RenameItem& row, const TagFields& fields, const TMP3Tag& tag)
 {
     if (fields.title)
@@ -75,10 +75,10 @@ void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& 
         AssignFields(tag, fields);
         tag.Save();
         ++result.handled;
-        if (tag.Saved())
-            ShowSaved(row, fields, tag);
-        else
+        if (!tag.Saved())
             result.failures.Note(name, tag.Error());
+        else if (!OpenFailure(tag, path))
+            ShowSaved(row, fields, tag);
         progress.Advance(i);
     }
 }

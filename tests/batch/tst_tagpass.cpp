@@ -119,7 +119,7 @@ void TagPassTest::columnsShowWhatTheFileHolds()
     const QString vanishing = m_dir.filePath(QStringLiteral("vanishing.mp3"));
     TagFields fields;
     fields.title = std::string(29, 't') + "é" + "_cut";
-    fields.artist = "Artist";
+    fields.artist = "Artist \u65E5";  // outside Latin-1: the file holds "?"
     fields.genreId = 0;
     fields.genreName = "Blues";
     TMP3Tag tag;
@@ -133,7 +133,7 @@ void TagPassTest::columnsShowWhatTheFileHolds()
     WriteTags(m_rows, fields, tag, progress, result);
     QCOMPARE(result.failures.count, 1);
     QCOMPARE(m_rows[0][RenameItem::Title], std::string(29, 't') + "é");
-    QCOMPARE(m_rows[0][RenameItem::Artist], std::string("Artist"));
+    QCOMPARE(m_rows[0][RenameItem::Artist], std::string("Artist ?"));
     QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
     for (const RenameItem::Column column : {RenameItem::Title, RenameItem::Artist, RenameItem::Genre})
         QCOMPARE(m_rows[1][column], std::string());
