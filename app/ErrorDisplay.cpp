@@ -3,6 +3,8 @@
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QStringLiteral("Quillmark"), text, QMessageBox::Ok, parent);
+    // A file name such as "<b>x</b>" is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

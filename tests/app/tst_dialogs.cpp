@@ -1,3 +1,4 @@
+#include "app/ErrorDisplay.h"
 #include "app/untAbout.h"
 #include "app/untTip.h"
 #include "platform/ShellOpen.h"
@@ -31,6 +32,7 @@ private slots:
     void aboutLinkOpensProductSite();
     void aboutOkCloses();
     void pageThatCannotOpenWarns();
+    void messageTextIsNeverMarkup();
 
 private:
     FakeShell m_shell;
@@ -208,6 +210,15 @@ void TestDialogs::pageThatCannotOpenWarns()
     QCOMPARE(catcher.Messages().first().icon, QMessageBox::Warning);
     QCOMPARE(catcher.Messages().first().title, QStringLiteral("Quillmark"));
     QVERIFY(tip.isVisible());
+}
+
+// A message naming a file whose name looks like markup shows the name as it is.
+void TestDialogs::messageTextIsNeverMarkup()
+{
+    MessageCatcher catcher;
+    ShowMessage(nullptr, QMessageBox::Warning, QStringLiteral("Cannot open <b>x</b>.txt !"));
+    QCOMPARE(catcher.Messages().size(), 1);
+    QCOMPARE(catcher.Messages().constFirst().format, Qt::PlainText);
 }
 
 QTEST_MAIN(TestDialogs)

@@ -11,6 +11,7 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        Qt::TextFormat format;
     };
 
     MessageCatcher()
@@ -19,7 +20,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            m_messages.push_back({box->icon(), box->windowTitle(), box->text()});
+            m_messages.push_back({box->icon(), box->windowTitle(), box->text(), box->textFormat()});
             box->done(QMessageBox::Ok);
         });
         m_timer.start(5);
