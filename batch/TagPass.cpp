@@ -106,8 +106,9 @@ std::optional<std::string> SaveBoth(TMP3Tag& tag, TId3v2Tag& v2, const std::stri
         return tag.Error();
     const FileStatus written = v2.Save();
     if (!written.ok) {
-        const FileStatus undone = tag.Valid() ? WriteFileAt(path, static_cast<std::int64_t>(before.size - kId3v1BlockSize), before.bytes)
-                                              : CutFile(path, before.size);
+        const auto blockOffset = static_cast<std::int64_t>(before.size - kId3v1BlockSize);
+        const FileStatus undone =
+            tag.Valid() ? WriteFileAt(path, blockOffset, before.bytes) : CutFile(path, before.size);
         return undone.ok ? written.error : written.error + " The ID3v1 tag could not be put back: " + undone.error;
     }
     lent.TakeBack();
