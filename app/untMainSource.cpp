@@ -14,6 +14,7 @@
 #include "source/RenameRows.h"
 #include "source/SubfolderWalk.h"
 #include "source/untProg.h"
+#include "tags/Id3v2Tag.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,12 +142,24 @@ TagReader TfrmMain::TagReaderForAdding()
     if (m_cboFilter->currentIndex() != kMp3Filter || !m_rbShowFiles->isChecked())
         return {};
     return [this](const std::string& fullPath, RenameItem& row) {
+        const auto show = [&row](const auto& tag) {
+            row[RenameItem::Title] = TrimBlanks(tag.Title());
+            row[RenameItem::Artist] = TrimBlanks(tag.Artist());
+            row[RenameItem::Album] = TrimBlanks(tag.Album());
+            row[RenameItem::Year] = TrimBlanks(tag.Year());
+            row[RenameItem::Genre] = TrimBlanks(tag.Genre());
+        };
         m_tag.SetFilename(fullPath);
-        row[RenameItem::Title] = TrimBlanks(m_tag.Title());
-        row[RenameItem::Artist] = TrimBlanks(m_tag.Artist());
-        row[RenameItem::Album] = TrimBlanks(m_tag.Album());
-        row[RenameItem::Year] = TrimBlanks(m_tag.Year());
-        row[RenameItem::Genre] = TrimBlanks(m_tag.Genre());
+        // A file without an ID3v1 block shows its ID3v2 tag, where it has one.
+        if (!m_tag.Valid()) {
+            TId3v2Tag v2;
+            v2.SetFilename(fullPath);
+            if (v2.Present()) {
+                show(v2);
+                return;
+            }
+        }
+        show(m_tag);
     };
 }
 

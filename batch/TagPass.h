@@ -27,9 +27,12 @@ struct TagPassResult {
 };
 
 // Writes the fields into the file of every row, first to last, and, once a file holds them, the
-// values it holds into the row's tag columns. A row's file is "Path" + "New Name", or + "Original Name" while "New Name"
-// is blank. A file that cannot be opened, or whose tag Save cannot write, is counted in result
-// and passed over. An input/output error while writing throws and ends the pass there; result,
-// which the caller owns and the pass fills row by row, keeps what was counted before.
+// values it holds into the row's tag columns. A row's file is "Path" + "New Name", or + "Original
+// Name" while "New Name" is blank. The fields go into the ID3v1 block, and into the frames of an
+// ID3v2 tag the file already has; a row that shows that tag, for want of an ID3v1 block, shows what
+// the frames hold. A file that cannot be opened, or whose tags cannot be written, is counted in
+// result, left as it was and passed over. An input/output error while writing the ID3v1 block
+// throws and ends the pass there; result, which the caller owns and the pass fills row by row,
+// keeps what was counted before.
 void WriteTags(std::vector<RenameItem>& rows, const TagFields& fields, TMP3Tag& tag,
                PassProgress& progress, TagPassResult& result);

@@ -127,6 +127,21 @@ FileTail ReadFileTail(const std::string& path, std::size_t count)
     return tail;
 }
 
+FileHead ReadFileHead(const std::string& path, std::size_t count)
+{
+    FileHead head;
+    int fd = -1;
+    head.status = OpenRegular(path, O_RDONLY, fd, head.size);
+    if (!head.status.ok)
+        return head;
+    head.bytes.resize(head.size < count ? static_cast<std::size_t>(head.size) : count);
+    head.status = ReadAt(fd, 0, head.bytes.data(), head.bytes.size());
+    const FileStatus closed = CloseFile(fd);
+    if (head.status.ok)
+        head.status = closed;
+    return head;
+}
+
 FileStatus WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes)
 {
     int fd = -1;
@@ -145,6 +160,20 @@ FileStatus AppendToFile(const std::string& path, std::string_view bytes)
     if (!opened.ok)
         return opened;
     return WriteOrUndoAndClose(fd, size, static_cast<off_t>(size), bytes);
+}
+
+FileStatus CutFile(const std::string& path, std::uint64_t size)
+{
+    int fd = -1;
+    std::uint64_t oldSize = 0;
+    const FileStatus opened = OpenRegular(path, O_WRONLY, fd, oldSize);
+    if (!opened.ok)
+        return opened;
+    const FileStatus cut = oldSize > size && ::ftruncate(fd, static_cast<off_t>(size)) != 0
+        ? LastFailure()
+        : FileStatus{};
+    const FileStatus closed = CloseFile(fd);
+    return cut.ok ? closed : cut;
 }
 
 FileInfo ReadFileInfo(const std::string& path)

@@ -32,6 +32,10 @@ inline constexpr unsigned kOwnerWritePermission = 0200;
 
 FileTail ReadFileTail(const std::string& path, std::size_t count);
 
+// The first bytes of the file, as ReadFileTail gives the last.
+using FileHead = FileTail;
+FileHead ReadFileHead(const std::string& path, std::size_t count);
+
 // A write that fails part way (a full disk) leaves the file as it was: the bytes it overwrote
 // are put back and the file is cut back to its old length. WriteFileAt reads the bytes it will
 // replace, so it needs the file open for reading too.
@@ -40,6 +44,9 @@ FileTail ReadFileTail(const std::string& path, std::size_t count);
 FileStatus WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes);
 
 FileStatus AppendToFile(const std::string& path, std::string_view bytes);
+
+// Cuts the file to `size` bytes; a file already that short stays as it is.
+FileStatus CutFile(const std::string& path, std::uint64_t size);
 
 FileInfo ReadFileInfo(const std::string& path);
 

@@ -2,7 +2,9 @@
 BUILD_PACKAGES=(
     cmake
     g++
+    libtag1-dev
     make
+    pkg-config
     qt6-base-dev
 )
 

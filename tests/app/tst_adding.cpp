@@ -1,5 +1,6 @@
 #include "app/untMain.h"
 #include "batch/RenamedModel.h"
+#include "tests/support/Id3v2Bytes.h"
 #include "tests/support/MessageCatcher.h"
 #include "tests/support/WindowControls.h"
 
@@ -151,8 +152,14 @@ void AddingTest::addCommandsAndMessages()
     }));
 }
 
+// The columns show the ID3v1 block, or the ID3v2 tag of a file without one.
 void AddingTest::mp3TagsAndColumns()
 {
+    Write(QStringLiteral("v2only.mp3"),
+          Id3Tag(4, {Id3Text(4, "TIT2", "A title longer than thirty characters"), Id3Text(4, "TPE1", "Band"),
+                     Id3Text(4, "TALB", "Disc"), Id3Text(4, "TDRC", "2003-04-05"), Id3Text(4, "TCON", "(17)")}, 100)
+              + MpegAudio(2));
+    Write(QStringLiteral("both.mp3"), Id3Tag(3, {Id3Text(3, "TIT2", "From v2")}, 0) + TagBlock("From v1", "Artist"));
     auto* filter = Find<QComboBox>(*m_window, "cboFilter");
     filter->setCurrentIndex(2);
     emit filter->activated(2);
@@ -160,19 +167,22 @@ void AddingTest::mp3TagsAndColumns()
     QVERIFY(!renamed->isColumnHidden(RenameItem::Title));
     QCOMPARE(renamed->columnWidth(RenameItem::Title), 200);
     Find<QAction>(*m_window, "actAddAll")->trigger();
-    bool found = false;
+    QMap<QString, QStringList> shown;
     for (const RenameItem& row : RenameList()->Rows()) {
-        if (row[RenameItem::OriginalName] != "tagged.mp3") {
-            QCOMPARE(row[RenameItem::Title], std::string());
-            continue;
-        }
-        found = true;
-        QCOMPARE(row[RenameItem::Title], std::string("Title"));
-        QCOMPARE(row[RenameItem::Artist], std::string("Artist"));
-        QCOMPARE(row[RenameItem::Year], std::string("1999"));
-        QCOMPARE(row[RenameItem::Genre], std::string("Rock"));
+        QStringList cells;
+        for (const RenameItem::Column column : {RenameItem::Title, RenameItem::Artist, RenameItem::Album, RenameItem::Year, RenameItem::Genre})
+            cells << QString::fromStdString(row[column]);
+        shown[QString::fromStdString(row[RenameItem::OriginalName])] = cells;
     }
-    QVERIFY(found);
+    const QStringList none = {QString(), QString(), QString(), QString(), QString()};
+    QCOMPARE(shown.value(QStringLiteral("song.mp3")), none);
+    QCOMPARE(shown.value(QStringLiteral("clip.mp")), none);
+    QCOMPARE(shown.value(QStringLiteral("tagged.mp3")),
+             (QStringList{QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("1999"), QStringLiteral("Rock")}));
+    QCOMPARE(shown.value(QStringLiteral("v2only.mp3")),
+             (QStringList{QStringLiteral("A title longer than thirty characters"), QStringLiteral("Band"), QStringLiteral("Disc"),
+                          QStringLiteral("2003"), QStringLiteral("Rock")}));
+    QCOMPARE(shown.value(QStringLiteral("both.mp3")).first(), QStringLiteral("From v1"));
     filter->setCurrentIndex(4);
     emit filter->activated(4);
     QVERIFY(renamed->isColumnHidden(RenameItem::Title));

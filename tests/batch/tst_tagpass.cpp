@@ -1,13 +1,24 @@
 #include "batch/TagPass.h"
-#include "tests/support/CountingProgress.h"
+#include "tags/Id3v2Tag.h"
 #include "tags/MP3Tag.h"
+#include "tests/support/ByteText.h"
+#include "tests/support/CountingProgress.h"
+#include "tests/support/Id3v2Bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,12 +35,25 @@ QByteArray TagBlock(const char* title, const char* artist, const char* year, uns
         + Field("Note", 30) + QByteArray(1, static_cast<char>(genre));
 }
 
-QByteArray Tail(const QString& path)
+QByteArray Contents(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().right(128);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Tail(const QString& path)
+{
+    return Contents(path).right(128);
+}
+
+int Id3v2Size(const QByteArray& file)
+{
+    if (!file.startsWith("ID3"))
+        return 0;
+    int size = 0;
+    for (int at = 6; at < 10; ++at)
+        size = size << 7 | (file[at] & 0x7F);
+    return 10 + size;
 }
 
 } // namespace
@@ -47,6 +71,9 @@ private slots:
     void stopBetweenRows();
     void unopenableFilesAreSkipped();
     void countsSurviveAnError();
+    void id3v2Frames_data();
+    void id3v2Frames();
+    void failedId3v2WriteLeavesFile();
 
 private:
     RenameItem AddFile(const char* name, const QByteArray& content);
@@ -223,6 +250,114 @@ void TagPassTest::countsSurviveAnError()
     QCOMPARE(result.handled, 2);
     QCOMPARE(result.failures.count, 1);
     QCOMPARE(result.failures.firstNames, std::vector<std::string>{"gone.mp3"});
+}
+
+void TagPassTest::id3v2Frames_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<bool>("v1");
+    QTest::addColumn<QByteArray>("shownTitle");
+
+    const QByteArray title = "A title longer than thirty characters";
+    const QByteArrayList frames = {Id3Text(3, "TIT2", "Old"), Id3Text(3, "TRCK", "7"), Id3Picture(3)};
+    QTest::newRow("ID3v2 only, grows") << Id3Tag(3, frames, 0) << false << title;
+    QTest::newRow("ID3v2 only, within padding") << Id3Tag(3, frames, 300) << false << title;
+    QTest::newRow("both tags") << Id3Tag(4, {Id3Text(4, "TIT2", "Old"), Id3Text(4, "TRCK", "7")}, 0) << true << title.left(30);
+    QTest::newRow("ID3v1 only") << QByteArray() << true << title.left(30);
+    QTest::newRow("no tag") << QByteArray() << false << title.left(30);
+}
+
+// The fields go into the ID3v1 block and into the frames of an ID3v2 tag the file has, without
+// making one where there was none; the rest of the tag, the audio and the mode stay. A row that
+// shows the ID3v2 tag shows what its frames hold.
+void TagPassTest::id3v2Frames()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(bool, v1);
+    QFETCH(QByteArray, shownTitle);
+
+    const QByteArray audio = MpegAudio(10);
+    AddFile("song.mp3", tag + audio + (v1 ? TagBlock("Song", "Band", "1980", 17) : QByteArray()));
+    const QString path = m_dir.filePath(QStringLiteral("song.mp3"));
+    const QByteArray encoded = QFile::encodeName(path);
+    QVERIFY(::chmod(encoded.constData(), 0440) == 0);
+    TagFields fields;
+    fields.title = "A title longer than thirty characters";
+    fields.year = "2009";
+    fields.genreId = 0;
+    fields.genreName = "Blues";
+    TMP3Tag v1Tag;
+    CountingProgress progress;
+    TagPassResult result;
+    WriteTags(m_rows, fields, v1Tag, progress, result);
+
+    QCOMPARE(result.failures.count, 0);
+    const QByteArray now = Contents(path);
+    struct stat info {};
+    QVERIFY(::stat(encoded.constData(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, 0440u);
+    QCOMPARE(now.mid(Id3v2Size(now), audio.size()), audio);
+    QCOMPARE(now.size(), Id3v2Size(now) + audio.size() + 128);
+    QCOMPARE(Tail(path).mid(3, 30), QByteArray("A title longer than thirty cha"));
+    TId3v2Tag v2;
+    v2.SetFilename(path.toStdString());
+    QCOMPARE(v2.Present(), !tag.isEmpty());
+    if (v2.Present()) {
+        QCOMPARE(Bytes(v2.Title()), QByteArray("A title longer than thirty characters"));
+        QCOMPARE(v2.Year(), std::string("2009"));
+        QCOMPARE(v2.Genre(), std::string("Blues"));
+        QVERIFY(now.left(Id3v2Size(now)).contains(Id3Text(now[3], "TRCK", "7")));
+        QCOMPARE(now.left(Id3v2Size(now)).contains(Id3Picture(3)), tag.contains(Id3Picture(3)));
+    }
+    QCOMPARE(Bytes(m_rows[0][RenameItem::Title]), shownTitle);
+    QCOMPARE(m_rows[0][RenameItem::Year], std::string("2009"));
+    QCOMPARE(m_rows[0][RenameItem::Genre], std::string("Blues"));
+}
+
+// Where the ID3v2 tag cannot be written (here the copy of the file that it needs does not fit on
+// the disk), the ID3v1 block already written is put back: the file is left as it was, and counted.
+void TagPassTest::failedId3v2WriteLeavesFile()
+{
+    const QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small file system here");
+    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
+
+    // Both end inside a page that has room for an appended block.
+    const QByteArray tag = Id3Tag(4, {Id3Text(4, "TIT2", "Old"), Id3Picture(4)}, 0);
+    const QByteArrayList files = {tag + MpegAudio(10) + TagBlock("Song", "Band", "1980", 17), tag + MpegAudio(10)};
+    for (int i = 0; i < files.size(); ++i) {
+        QFile song(QString::fromUtf8(point) + QStringLiteral("/song%1.mp3").arg(i));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        QCOMPARE(song.write(files[i]), files[i].size());
+        RenameItem row;
+        row[RenameItem::OriginalName] = Str("song" + QByteArray::number(i) + ".mp3");
+        row[RenameItem::Path] = point.toStdString() + "/";
+        m_rows.push_back(row);
+    }
+    const int filler = ::open(point + "/filler", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(filler >= 0);
+    const QByteArray page(4096, 'f');
+    while (::write(filler, page.constData(), page.size()) > 0) {
+    }
+    ::close(filler);
+
+    TagFields fields;
+    fields.title = std::string(200, 't');
+    TMP3Tag v1Tag;
+    CountingProgress progress;
+    TagPassResult result;
+    WriteTags(m_rows, fields, v1Tag, progress, result);
+
+    QCOMPARE(result.handled, 2);
+    QCOMPARE(result.failures.count, 2);
+    QVERIFY(result.failures.firstReason.find(std::strerror(ENOSPC)) != std::string::npos);
+    for (int i = 0; i < files.size(); ++i) {
+        QCOMPARE(Contents(QString::fromUtf8(point) + QStringLiteral("/song%1.mp3").arg(i)), files[i]);
+        QCOMPARE(m_rows[i][RenameItem::Title], std::string());
+    }
+    QCOMPARE(QDir(QString::fromUtf8(point)).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 QTEST_APPLESS_MAIN(TagPassTest)
