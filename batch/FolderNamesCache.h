@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The names of each folder a plan looks at, each read once through ops and kept until Clear.
@@ -12,7 +13,8 @@ class FolderNamesCache {
 public:
     explicit FolderNamesCache(FileOps& ops);
 
-    // folder ends with "/".
+    // folder ends with "/". On a folder that ignores letter case the entries are keyed by
+    // FoldedName.
     const FolderNames& Names(const std::string& folder);
     void Clear();
 
@@ -20,3 +22,7 @@ private:
     FileOps& m_ops;
     std::unordered_map<std::string, FolderNames> m_folders;
 };
+
+// A name as a folder that ignores letter case compares it: each character upper-cased by the
+// Unicode simple mapping, so «É» and «é» are one name, four bytes a character.
+std::string FoldedName(std::string_view name);

@@ -4,6 +4,7 @@
 #include "batch/RenamePass.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ enum class PlanStatus {
 };
 
 struct PlannedRow {
+    static constexpr std::size_t kNoRow = SIZE_MAX;
+
     PlanStatus status = PlanStatus::Ok;
     std::string newName;  // the pending name; empty for a done row
     std::string reason;   // a conflict's reason, e.g. "a file of that name exists"; else empty
+    // An ok row whose pending name is the present name of another ok row waits for that row
+    // (its index) to move away; kNoRow for every other row.
+    std::size_t holder = kNoRow;
 };
 
 struct RenamePlan {
@@ -38,15 +44,16 @@ struct RenamePlan {
 };
 
 // The pending name of the row at `index` in the shown order (counter start + index, the date
-// text the settings choose, files or folders mode), exactly as the pass computes it. Throws the
-// engine's conversion errors.
+// text the settings choose, files or folders mode), exactly as the pass computes it; a name whose
+// base comes out empty is blank, and so the empty name. Throws the engine's conversion errors.
 std::string PendingName(const RenameItem& row, std::size_t index, const RenamePassSettings& settings);
 
 // The statuses of rows whose pending names (one per row, in order; ignored for done rows) are
 // known: duplicates (every row of a shared target is a conflict), targets that exist and are not
 // freed by this pass, invalid names (blank, ".", "..", "/", NUL, over 255 bytes), sources that
-// are gone. Each folder involved is read once through `folders`; on a folder whose file system
-// ignores letter case, names that differ only in case are the same name.
+// are gone, and rows that name the same item as another row. Each folder involved is read once
+// through `folders`; on a folder whose file system ignores letter case, names that differ only
+// in case are the same name. A folder that cannot be read is taken to hold just the rows' items.
 RenamePlan CheckPlan(const std::vector<RenameItem>& rows, std::vector<std::string> names, bool filesMode,
                      FolderNamesCache& folders);
 

@@ -2,8 +2,27 @@
 
 #include "platform/FileAccess.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+// Hashes a std::string and a std::string_view alike, so a view finds a name without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The entries of one folder as a single listing gives them, without a stat per entry.
+struct FolderNames {
+    bool readable = false;
+    // The folder's file system takes names that differ only in letter case for one name.
+    bool ignoresCase = false;
+    // Name -> whether it is a folder; a link counts as what it points to, a dangling link as a
+    // file, since its name is taken all the same. "." and ".." are left out.
+    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> entries;
+};
 
 // The file operations of the rename, undo and copy passes, over raw path bytes. Each returns
 // success or the system's reason; passes take a FileOps& so tests can put a failing one in.
@@ -31,6 +50,9 @@ public:
     // a dangling link as a file, since its name is taken all the same.
     virtual bool FolderExists(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+
+    // folder ends with "/". Case is ignored on vfat, exFAT, NTFS and SMB/CIFS mounts.
+    virtual FolderNames ReadFolderNames(const std::string& folder) = 0;
 };
 
 FileOps& SystemFileOps();

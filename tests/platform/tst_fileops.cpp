@@ -376,6 +376,29 @@ private slots:
         QCOMPARE(SystemFileOps().FileExists(m_root + name.toStdString()), file);
     }
 
+    // One listing gives every name and whether it is a folder: a link counts as what it points
+    // to, a dangling link as a file, since its name is taken all the same.
+    void readFolderNames()
+    {
+        QCOMPARE(::mkdir((m_root + "folder").c_str(), 0755), 0);
+        WriteFile(m_root + "file", "file");
+        WriteFile(m_root + "caf\xc3\xa9 \xff", "bytes that are not UTF-8");
+        QCOMPARE(::symlink("folder", (m_root + "link to folder").c_str()), 0);
+        QCOMPARE(::symlink("file", (m_root + "link to file").c_str()), 0);
+        QCOMPARE(::symlink("nowhere", (m_root + "dangling").c_str()), 0);
+
+        const FolderNames names = SystemFileOps().ReadFolderNames(m_root);
+        QVERIFY(names.readable);
+        QVERIFY(!names.ignoresCase);
+        const decltype(names.entries) expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
+            {"link to folder", true}, {"link to file", false}, {"dangling", false}};
+        QVERIFY(names.entries == expected);
+
+        const FolderNames missing = SystemFileOps().ReadFolderNames(m_root + "missing/");
+        QVERIFY(!missing.readable);
+        QVERIFY(missing.entries.empty());
+    }
+
     void samePathIgnoringCase_data()
     {
         QTest::addColumn<QByteArray>("a");
