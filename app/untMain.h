@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/RenamePerform.h"
 #include "platform/UserStore.h"
 #include "source/RenameRows.h"
 #include "tags/MP3Tag.h"
@@ -154,6 +155,7 @@ private:
     std::string m_sampleName;  // exact bytes; lblOldName shows them
 
     RenamedModel* m_renamed = nullptr;
+    RenameLog m_renameLog;  // what the rename passes over the list did, for Undo
     FilesModel* m_files = nullptr;
     QFileSystemModel* m_folders = nullptr;
     TfrmProg* m_prog = nullptr;

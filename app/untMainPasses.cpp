@@ -6,9 +6,11 @@
 #include "app/RuleTab.h"
 #include "app/WindowProgress.h"
 #include "batch/CopyPass.h"
+#include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
 #include "batch/PassFailures.h"
 #include "batch/RenamePass.h"
+#include "batch/RenamePlan.h"
 #include "batch/RenamedModel.h"
 #include "batch/untRenProg.h"
 #include "engine/DateStamp.h"
@@ -105,6 +107,19 @@ void TfrmMain::RenameFiles()
     settings.filesMode = m_rbShowFiles->isChecked();
     settings.dateKind = m_tsFile->DateKind();
 
+    FolderNamesCache folders(SystemFileOps());
+    const RenamePlan plan = PlanRename(rows, settings, folders);
+    if (!plan.error.empty())
+        throw std::invalid_argument(plan.error);
+    if (plan.refusal == RenamePassResult::End::BlankName) {
+        Warn(this, QStringLiteral("A file name cannot be blank !"));
+        return;
+    }
+    if (plan.refusal == RenamePassResult::End::SlashInName) {
+        Warn(this, QStringLiteral("A file name cannot contain the character / !"));
+        return;
+    }
+
     RenamePassResult result;
     std::exception_ptr error;
     {
@@ -114,13 +129,10 @@ void TfrmMain::RenameFiles()
             HideRenameProgress();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        error = ErrorOf([&] { RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] {
+            PerformPlan(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress, m_renameLog, result);
+        });
     }
-    if (result.end == RenamePassResult::End::BlankName)
-        Warn(this, QStringLiteral("A file name cannot be blank !"));
-    if (result.end == RenamePassResult::End::SlashInName)
-        Warn(this, QStringLiteral("A file name cannot contain the character / !"));
-    WarnFailures(this, "Some folders could not be renamed", result.folderFailures, result.handled, "folders");
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
     if (error)
         std::rethrow_exception(error);
@@ -144,7 +156,7 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), m_renameLog, filesMode, SystemFileOps(), progress, result); });
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));

@@ -280,25 +280,8 @@ public:
         return CopyFile(from, to);
     }
 
-    bool FolderExists(const std::string& path) override
-    {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    }
-
-    bool FileExists(const std::string& path) override
-    {
-        struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 && !FolderExists(path);
-    }
-
     FolderNames ReadFolderNames(const std::string& folder) override { return ReadNames(folder); }
 };
-
-char FoldAsciiLetter(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -311,15 +294,4 @@ FileOps& SystemFileOps()
 FileStatus MoveFileByLink(const std::string& from, const std::string& to)
 {
     return Result(Move(from, to, NoReplace::Link, true));
-}
-
-bool SamePathIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAsciiLetter(a[i]) != FoldAsciiLetter(b[i]))
-            return false;
-    }
-    return true;
 }

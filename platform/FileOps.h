@@ -46,11 +46,6 @@ public:
     // (RemoveStaleTemporariesBeside).
     virtual FileStatus ShellCopy(const std::string& from, const std::string& to) = 0;
 
-    // Every existing name is exactly one of these two: a link counts as what it points to, and
-    // a dangling link as a file, since its name is taken all the same.
-    virtual bool FolderExists(const std::string& path) = 0;
-    virtual bool FileExists(const std::string& path) = 0;
-
     // folder ends with "/". Case is ignored on vfat, exFAT, NTFS and SMB/CIFS mounts.
     virtual FolderNames ReadFolderNames(const std::string& folder) = 0;
 };
@@ -61,6 +56,3 @@ FileOps& SystemFileOps();
 // link + unlink, which equally refuses an existing target. Declared so tests reach that route
 // on any file system.
 FileStatus MoveFileByLink(const std::string& from, const std::string& to);
-
-// Byte-wise comparison with ASCII letters folded; no other normalisation ("/" and "//" differ).
-bool SamePathIgnoringCase(std::string_view a, std::string_view b);

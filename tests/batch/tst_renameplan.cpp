@@ -1,11 +1,18 @@
 #include "batch/FolderNamesCache.h"
+#include "batch/RenamePass.h"
+#include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
+#include "batch/RenameSort.h"
+#include "platform/TemporaryFiles.h"
+#include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +70,26 @@ public:
         return rows;
     }
 
+    // Every entry as "name<origin": the entry made as origin now bears name.
+    QStringList Entries() const
+    {
+        QStringList entries;
+        std::map<QString, QString> sorted;
+        for (const QFileInfo& info : QDir(m_dir.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            QString path = info.filePath();
+            if (info.isDir())
+                path += u'/' + QDir(path).entryList(QDir::Files).value(0);
+            QFile file(path);
+            QString origin;
+            if (file.open(QIODevice::ReadOnly))
+                origin = QString::fromUtf8(file.readAll()).remove(u"content of "_s);
+            sorted[info.fileName()] = origin;
+        }
+        for (const auto& [name, origin] : sorted)
+            entries << name + u'<' + origin;
+        return entries;
+    }
+
 private:
     QTemporaryDir m_dir;
 };
@@ -90,6 +117,20 @@ QStringList Statuses(const RenamePlan& plan)
     return statuses;
 }
 
+QStringList NewNames(const std::vector<RenameItem>& rows)
+{
+    QStringList names;
+    for (const RenameItem& row : rows)
+        names << QString::fromStdString(row[RenameItem::NewName]);
+    return names;
+}
+
+bool HasTemporaryName(const QStringList& entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const QString& entry) { return IsTemporaryName(entry.section(u'<', 0, 0).toStdString()); });
+}
+
 using Refusal = RenamePassResult::End;
 
 } // namespace
@@ -102,6 +143,12 @@ private slots:
     void plan();
     void pendingNames();
     void eachFolderReadOnce();
+    void perform_data();
+    void perform();
+    void failedStepBackStaysLogged();
+    void stopWaitsForTheGroup();
+    void undoAfterSorting();
+    void undoFailurePutsTheGroupBack();
 };
 
 void RenamePlanTest::plan_data()
@@ -279,6 +326,223 @@ void RenamePlanTest::eachFolderReadOnce()
     folders.Clear();
     CheckPlan(rows, names, true, folders);
     QCOMPARE(ops.Calls(FakeFileOps::Op::ReadFolderNames), 4);
+}
+
+void RenamePlanTest::perform_data()
+{
+    QTest::addColumn<QStringList>("disk");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("filesMode");
+    QTest::addColumn<int>("failCall");  // the nth move refused; 0 for none
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("newNames");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("moves");
+
+    const QStringList abc{u"a"_s, u"b"_s, u"c"_s};
+    const QStringList untouched{u"a<a"_s, u"b<b"_s, u"c<c"_s};
+    const QStringList none{u""_s, u""_s, u""_s};
+
+    QTest::newRow("shift") << QStringList{u"a1"_s, u"a2"_s, u"a3"_s} << QStringList{u"a1>a2"_s, u"a2>a3"_s, u"a3>a4"_s}
+        << true << 0 << QStringList{u"a2<a1"_s, u"a3<a2"_s, u"a4<a3"_s} << QStringList{u"a2"_s, u"a3"_s, u"a4"_s} << 0 << 3;
+    QTest::newRow("shift listed backwards") << QStringList{u"a1"_s, u"a2"_s, u"a3"_s}
+        << QStringList{u"a3>a4"_s, u"a2>a3"_s, u"a1>a2"_s} << true << 0
+        << QStringList{u"a2<a1"_s, u"a3<a2"_s, u"a4<a3"_s} << QStringList{u"a4"_s, u"a3"_s, u"a2"_s} << 0 << 3;
+    QTest::newRow("swap") << QStringList{u"a"_s, u"b"_s} << QStringList{u"a>b"_s, u"b>a"_s} << true << 0
+        << QStringList{u"a<b"_s, u"b<a"_s} << QStringList{u"b"_s, u"a"_s} << 0 << 3;
+    QTest::newRow("folders swap") << QStringList{u"a/"_s, u"b/"_s} << QStringList{u"a>b"_s, u"b>a"_s} << false << 0
+        << QStringList{u"a<b/"_s, u"b<a/"_s} << QStringList{u"b"_s, u"a"_s} << 0 << 3;
+    QTest::newRow("rotation") << abc << QStringList{u"a>b"_s, u"b>c"_s, u"c>a"_s} << true << 0
+        << QStringList{u"a<c"_s, u"b<a"_s, u"c<b"_s} << QStringList{u"b"_s, u"c"_s, u"a"_s} << 0 << 4;
+    QTest::newRow("unchanged, conflict and ok") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"x"_s}
+        << QStringList{u"a>a"_s, u"b>x"_s, u"c>d"_s} << true << 0
+        << QStringList{u"a<a"_s, u"b<b"_s, u"d<c"_s, u"x<x"_s} << QStringList{u"a"_s, u""_s, u"d"_s} << 0 << 1;
+    // A refused step takes back what its group did; the other groups go on.
+    QTest::newRow("refused inside a chain") << QStringList{u"a1"_s, u"a2"_s, u"a3"_s, u"x"_s}
+        << QStringList{u"a1>a2"_s, u"a2>a3"_s, u"a3>a4"_s, u"x>y"_s} << true << 2
+        << QStringList{u"a1<a1"_s, u"a2<a2"_s, u"a3<a3"_s, u"y<x"_s} << QStringList{u""_s, u""_s, u""_s, u"y"_s} << 3 << 4;
+    QTest::newRow("refused into the temporary name") << abc << QStringList{u"a>b"_s, u"b>c"_s, u"c>a"_s} << true << 1
+        << untouched << none << 3 << 1;
+    QTest::newRow("refused inside a cycle") << abc << QStringList{u"a>b"_s, u"b>c"_s, u"c>a"_s} << true << 2
+        << untouched << none << 3 << 3;
+    QTest::newRow("refused last step of a cycle") << abc << QStringList{u"a>b"_s, u"b>c"_s, u"c>a"_s} << true << 4
+        << untouched << none << 3 << 7;
+}
+
+void RenamePlanTest::perform()
+{
+    QFETCH(QStringList, disk);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, filesMode);
+    QFETCH(int, failCall);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, newNames);
+    QFETCH(int, failures);
+    QFETCH(int, moves);
+    const Scene scene(disk);
+    const QStringList before = scene.Entries();
+    std::vector<std::string> names;
+    std::vector<RenameItem> items = scene.Rows(rows, names);
+    FakeFileOps ops;
+    FolderNamesCache folders(ops);
+    const RenamePlan plan = CheckPlan(items, names, filesMode, folders);
+    if (failCall > 0)
+        ops.FailCall(FakeFileOps::Op::MoveFile, failCall, "Permission denied");
+    CountingProgress progress;
+    RenameLog log;
+    RenamePassResult result;
+
+    PerformPlan(items, plan, filesMode, ops, progress, log, result);
+
+    QCOMPARE(scene.Entries(), entries);
+    QCOMPARE(NewNames(items), newNames);
+    QCOMPARE(result.failures.count, failures);
+    QCOMPARE(result.handled, static_cast<int>(plan.toRename + plan.unchanged));
+    if (failures > 0) {
+        QCOMPARE(result.failures.firstReason, std::string("Permission denied"));
+        QCOMPARE(result.failures.firstNames.front(), items.front()[RenameItem::OriginalName]);
+    }
+    QCOMPARE(ops.Calls(filesMode ? FakeFileOps::Op::MoveFile : FakeFileOps::Op::ShellRename), moves);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool handled = plan.rows[i].status != PlanStatus::Conflict;
+        QCOMPARE(items[i][RenameItem::Org], handled ? items[i][RenameItem::OriginalName] : std::string());
+    }
+
+    UndoPassResult undone;
+    UndoRows(items, log, filesMode, ops, progress, undone);
+    QCOMPARE(undone.failures.count, 0);
+    QCOMPARE(scene.Entries(), before);
+    QCOMPARE(NewNames(items), QStringList(items.size(), QString()));
+    QVERIFY(log.groups.empty());
+}
+
+// Should the step back fail too, the steps that stand stay logged and their rows marked, and
+// Undo takes the items back from there, the one under a temporary name too.
+void RenamePlanTest::failedStepBackStaysLogged()
+{
+    const Scene scene({u"a"_s, u"b"_s, u"c"_s});
+    std::vector<std::string> names;
+    std::vector<RenameItem> rows = scene.Rows({u"a>b"_s, u"b>c"_s, u"c>a"_s}, names);
+    FakeFileOps ops;
+    FolderNamesCache folders(ops);
+    const RenamePlan plan = CheckPlan(rows, names, true, folders);
+    ops.FailCall(FakeFileOps::Op::MoveFile, 3, "Permission denied");  // b -> c
+    ops.FailCall(FakeFileOps::Op::MoveFile, 4, "Input/output error");  // a -> c, taking c -> a back
+    CountingProgress progress;
+    RenameLog log;
+    RenamePassResult result;
+    PerformPlan(rows, plan, true, ops, progress, log, result);
+
+    QCOMPARE(result.failures.count, 3);
+    QCOMPARE(NewNames(rows), (QStringList{u""_s, u""_s, u"a"_s}));
+    QCOMPARE(log.groups.size(), std::size_t(1));
+    QCOMPARE(log.groups[0].steps.size(), std::size_t(2));
+    const QStringList entries = scene.Entries();
+    QVERIFY(entries.contains(u"a<c"_s) && entries.contains(u"b<b"_s) && HasTemporaryName(entries));
+
+    UndoPassResult undone;
+    UndoRows(rows, log, true, SystemFileOps(), progress, undone);
+    QCOMPARE(undone.failures.count, 0);
+    QCOMPARE(scene.Entries(), (QStringList{u"a<a"_s, u"b<b"_s, u"c<c"_s}));
+    QCOMPARE(NewNames(rows), (QStringList{u""_s, u""_s, u""_s}));
+    QVERIFY(log.groups.empty());
+}
+
+// Stop is seen between groups: a chain once begun is carried to its end.
+void RenamePlanTest::stopWaitsForTheGroup()
+{
+    const Scene scene({u"a1"_s, u"a2"_s, u"a3"_s, u"x"_s});
+    std::vector<std::string> names;
+    std::vector<RenameItem> rows = scene.Rows({u"a1>a2"_s, u"a2>a3"_s, u"a3>a4"_s, u"x>y"_s}, names);
+    FolderNamesCache folders(SystemFileOps());
+    const RenamePlan plan = CheckPlan(rows, names, true, folders);
+    CountingProgress progress(1);
+    RenameLog log;
+    RenamePassResult result;
+    PerformPlan(rows, plan, true, SystemFileOps(), progress, log, result);
+    QCOMPARE(result.end, RenamePassResult::End::Stopped);
+    QCOMPARE(NewNames(rows), (QStringList{u"a2"_s, u"a3"_s, u"a4"_s, u""_s}));
+    QCOMPARE(scene.Entries(), (QStringList{u"a2<a1"_s, u"a3<a2"_s, u"a4<a3"_s, u"x<x"_s}));
+}
+
+// Undo follows the log, not the list: two passes, the list sorted in between, and every item
+// is back under its old name, each row with it.
+void RenamePlanTest::undoAfterSorting()
+{
+    const Scene scene({u"a"_s, u"b"_s, u"c"_s, u"x1"_s, u"x2"_s, u"u"_s, u"y"_s});
+    const QStringList before = scene.Entries();
+    std::vector<std::string> names;
+    std::vector<RenameItem> rows =
+        scene.Rows({u"a>b"_s, u"b>c"_s, u"c>a"_s, u"x1>x2"_s, u"x2>x3"_s, u"u>u"_s}, names);
+    FolderNamesCache folders(SystemFileOps());
+    CountingProgress progress;
+    RenameLog log;
+    RenamePassResult result;
+    PerformPlan(rows, CheckPlan(rows, names, true, folders), true, SystemFileOps(), progress, log, result);
+    QCOMPARE(result.failures.count, 0);
+
+    rows.push_back(scene.Rows({u"y>x1"_s}, names)[0]);  // the name the first pass freed
+    names.assign(rows.size(), std::string());
+    names.back() = "x1";
+    folders.Clear();
+    PerformPlan(rows, CheckPlan(rows, names, true, folders), true, SystemFileOps(), progress, log, result);
+    QCOMPARE(result.failures.count, 0);
+    QCOMPARE(log.groups.size(), std::size_t(3));
+
+    std::vector<RenameItem> sorted;
+    for (const int from : RenameSortOrder(rows, RenameItem::NewName, true))
+        sorted.push_back(rows[static_cast<std::size_t>(from)]);
+    UndoPassResult undone;
+    UndoRows(sorted, log, true, SystemFileOps(), progress, undone);
+    QCOMPARE(undone.handled, 7);
+    QCOMPARE(undone.failures.count, 0);
+    QCOMPARE(scene.Entries(), before);
+    for (const RenameItem& row : sorted) {
+        QVERIFY(!row.IsDone());
+        QCOMPARE(row[RenameItem::OriginalName], row[RenameItem::Org]);
+    }
+    QVERIFY(log.groups.empty());
+}
+
+// A failed step back puts the group back as the pass left it, so Undo can run again; should
+// putting back fail as well, the rows tell where their items are and the log what to undo.
+void RenamePlanTest::undoFailurePutsTheGroupBack()
+{
+    const Scene scene({u"a"_s, u"b"_s, u"c"_s});
+    std::vector<std::string> names;
+    std::vector<RenameItem> rows = scene.Rows({u"a>b"_s, u"b>c"_s, u"c>a"_s}, names);
+    FolderNamesCache folders(SystemFileOps());
+    CountingProgress progress;
+    RenameLog log;
+    RenamePassResult result;
+    PerformPlan(rows, CheckPlan(rows, names, true, folders), true, SystemFileOps(), progress, log, result);
+    const QStringList renamed = scene.Entries();
+
+    FakeFileOps refuseSecond;
+    refuseSecond.FailCall(FakeFileOps::Op::MoveFile, 2, "Device or resource busy");
+    UndoPassResult undone;
+    UndoRows(rows, log, true, refuseSecond, progress, undone);
+    QCOMPARE(undone.handled, 3);
+    QCOMPARE(undone.failures.count, 3);
+    QCOMPARE(undone.failures.firstReason, std::string("Device or resource busy"));
+    QCOMPARE(scene.Entries(), renamed);
+    QCOMPARE(NewNames(rows), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(log.groups.size(), std::size_t(1));
+    QCOMPARE(log.groups[0].steps.size(), std::size_t(4));
+
+    FakeFileOps refuseAgain;
+    refuseAgain.FailCall(FakeFileOps::Op::MoveFile, 2, "Device or resource busy");
+    refuseAgain.FailCall(FakeFileOps::Op::MoveFile, 3, "Device or resource busy");
+    UndoRows(rows, log, true, refuseAgain, progress, undone);
+    QCOMPARE(undone.failures.count, 3);
+    QCOMPARE(NewNames(rows), (QStringList{u""_s, u"c"_s, u"a"_s}));
+    QVERIFY(HasTemporaryName(scene.Entries()));
+
+    UndoRows(rows, log, true, SystemFileOps(), progress, undone);
+    QCOMPARE(undone.failures.count, 0);
+    QCOMPARE(scene.Entries(), (QStringList{u"a<a"_s, u"b<b"_s, u"c<c"_s}));
+    QCOMPARE(NewNames(rows), (QStringList{u""_s, u""_s, u""_s}));
+    QVERIFY(log.groups.empty());
 }
 
 QTEST_GUILESS_MAIN(RenamePlanTest)

@@ -37,8 +37,6 @@ public:
     {
         return Run(Op::ShellCopy, [&] { return SystemFileOps().ShellCopy(from, to); });
     }
-    bool FolderExists(const std::string& path) override { return SystemFileOps().FolderExists(path); }
-    bool FileExists(const std::string& path) override { return SystemFileOps().FileExists(path); }
     FolderNames ReadFolderNames(const std::string& folder) override
     {
         if (Failing(Op::ReadFolderNames))
