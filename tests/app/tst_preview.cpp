@@ -274,6 +274,11 @@ void PreviewTest::followsEveryChange()
 
     emit header->sectionClicked(RenameItem::OriginalName);
     QTRY_COMPARE(PreviewColumn(*m_window), (QStringList{u"a12.txt"_s, u"b13.txt"_s, u"c14.txt"_s}));
+    // The preview has no order of its own: a click on its header changes nothing.
+    const bool sortFlag = RenameList(*m_window)->SortFlag();
+    emit header->sectionClicked(RenamedModel::kPreviewColumn);
+    QCOMPARE(RenameList(*m_window)->SortFlag(), sortFlag);
+    QCOMPARE(PreviewColumn(*m_window), (QStringList{u"a12.txt"_s, u"b13.txt"_s, u"c14.txt"_s}));
     Find<QTableView>(*m_window, "lvwRenamed")->selectRow(1);
     Find<QAction>(*m_window, "actRemoveSel")->trigger();
     QTRY_COMPARE(Status(*m_window), QStringLiteral("2 files: 2 to rename, 0 unchanged, 0 conflicts"));
