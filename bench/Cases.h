@@ -14,5 +14,8 @@ CaseResult SortDateCase(const BenchContext& context);
 CaseResult AddCase(const BenchContext& context);
 CaseResult RenameCase(const BenchContext& context);
 CaseResult UndoCase(const BenchContext& context);
+CaseResult PlanCase(const BenchContext& context);
+CaseResult ShiftCase(const BenchContext& context);
+CaseResult SwapCase(const BenchContext& context);
 CaseResult CopyCase(const BenchContext& context);
 CaseResult CsvCase(const BenchContext& context);
