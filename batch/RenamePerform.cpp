@@ -91,12 +91,12 @@ private:
         return m_filesMode ? m_ops.MoveFile(from, to) : m_ops.ShellRename(from, to);
     }
 
-    // The rows of the chain or cycle that holds `start`, in the order they move: a chain from
-    // its free end (the row whose pending name is free), a cycle from start round.
-    std::vector<std::size_t> GroupOf(std::size_t start, bool& cycle) const
+    // m_order: the rows of the chain or cycle that holds `start`, in the order they move: a
+    // chain from its free end (the row whose pending name is free), a cycle from start round.
+    bool FindGroup(std::size_t start)
     {
         std::size_t first = start;
-        cycle = false;
+        bool cycle = false;
         while (Planned(first).holder != kNoRow) {
             first = Planned(first).holder;
             if (first == start) {
@@ -104,30 +104,28 @@ private:
                 break;
             }
         }
-        std::vector<std::size_t> order{first};
+        m_order.assign(1, first);
         for (std::size_t next = m_waiter[first]; next != kNoRow && next != first; next = m_waiter[next])
-            order.push_back(next);
-        return order;
+            m_order.push_back(next);
+        return cycle;
     }
 
-    // A cycle's first item steps aside to a temporary name, the others follow each other, and
-    // the first takes its pending name last.
-    std::vector<Move> MovesOf(const std::vector<std::size_t>& order, bool cycle) const
+    // m_moves: a cycle's first item steps aside to a temporary name, the others follow each
+    // other, and the first takes its pending name last.
+    void FindMoves(bool cycle)
     {
-        std::vector<Move> moves;
-        moves.reserve(order.size() + 1);
+        m_moves.clear();
         std::string temporary;
-        for (const std::size_t row : order) {
-            if (cycle && moves.empty()) {
+        for (const std::size_t row : m_order) {
+            if (cycle && m_moves.empty()) {
                 temporary = TemporaryNameBeside(PendingPath(row));
-                moves.push_back({PresentPath(row), temporary, kNoRow});
+                m_moves.push_back({PresentPath(row), temporary, kNoRow});
             } else {
-                moves.push_back({PresentPath(row), PendingPath(row), row});
+                m_moves.push_back({PresentPath(row), PendingPath(row), row});
             }
         }
         if (cycle)
-            moves.push_back({std::move(temporary), PendingPath(order.front()), order.front()});
-        return moves;
+            m_moves.push_back({std::move(temporary), PendingPath(m_order.front()), m_order.front()});
     }
 
     void Renamed(std::size_t row)
@@ -143,15 +141,13 @@ private:
     // tell the disk as it is wherever the pass ends.
     void PerformGroupOf(std::size_t start)
     {
-        bool cycle = false;
-        const std::vector<std::size_t> order = GroupOf(start, cycle);
-        std::vector<Move> moves = MovesOf(order, cycle);
+        FindMoves(FindGroup(start));
         std::vector<RenameStep>& steps = m_log.groups.emplace_back().steps;
-        steps.reserve(moves.size());
-        for (Move& move : moves) {
+        steps.reserve(m_moves.size());
+        for (Move& move : m_moves) {
             const FileStatus status = MoveItem(move.from, move.to);
             if (!status.ok) {
-                TakeBack(moves, order, status.error);
+                TakeBack(status.error);
                 return;
             }
             steps.push_back({std::move(move.from), std::move(move.to)});
@@ -162,20 +158,20 @@ private:
 
     // A step failed: the steps made are undone, last first, and every row of the group counts
     // as failed. Should a step back fail too, the steps before it stay made and logged.
-    void TakeBack(const std::vector<Move>& moves, const std::vector<std::size_t>& order, const std::string& reason)
+    void TakeBack(const std::string& reason)
     {
         std::vector<RenameStep>& steps = m_log.groups.back().steps;
         while (!steps.empty()) {
             const RenameStep& step = steps.back();
             if (!MoveItem(step.to, step.from).ok)
                 break;
-            if (const std::size_t row = moves[steps.size() - 1].row; row != kNoRow)
+            if (const std::size_t row = m_moves[steps.size() - 1].row; row != kNoRow)
                 m_rows[row][RenameItem::NewName].clear();
             steps.pop_back();
         }
         if (steps.empty())
             m_log.groups.pop_back();
-        std::vector<std::size_t> failed = order;
+        std::vector<std::size_t> failed = m_order;
         std::sort(failed.begin(), failed.end());
         for (const std::size_t row : failed) {
             m_result.failures.Note(m_rows[row][RenameItem::OriginalName], reason);
@@ -196,6 +192,8 @@ private:
     RenamePassResult& m_result;
     std::vector<std::size_t> m_waiter;
     std::vector<bool> m_handled;
+    std::vector<std::size_t> m_order;  // the group at hand
+    std::vector<Move> m_moves;
     std::size_t m_advanced = 0;
 };
 

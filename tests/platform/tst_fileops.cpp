@@ -361,9 +361,13 @@ private slots:
         const FolderNames names = SystemFileOps().ReadFolderNames(m_root);
         QVERIFY(names.readable);
         QVERIFY(!names.ignoresCase);
-        const decltype(names.entries) expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
+        std::map<std::string, bool> entries;
+        for (const FolderEntry& entry : names.entries)
+            entries[entry.name] = entry.isFolder;
+        QCOMPARE(names.entries.size(), entries.size());
+        const std::map<std::string, bool> expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
             {"link to folder", true}, {"link to file", false}, {"dangling", false}};
-        QVERIFY(names.entries == expected);
+        QVERIFY(entries == expected);
 
         const FolderNames missing = SystemFileOps().ReadFolderNames(m_root + "missing/");
         QVERIFY(!missing.readable);
