@@ -7,6 +7,8 @@
 #include "app/WindowProgress.h"
 #include "app/untAbout.h"
 #include "app/untTip.h"
+#include "batch/LivePreview.h"
+#include "batch/PlanSummary.h"
 #include "batch/RenamedModel.h"
 #include "batch/TagPass.h"
 #include "batch/untRenProg.h"
@@ -14,6 +16,7 @@
 #include "engine/NewName.h"
 #include "engine/untGenLib.h"
 #include "platform/DesktopShell.h"
+#include "platform/FileOps.h"
 #include "source/FileFilter.h"
 #include "source/FilesModel.h"
 #include "source/untProg.h"
@@ -222,10 +225,15 @@ QWidget* TfrmMain::BuildRightPanel()
     m_pcParam->addTab(m_tsTags, QStringLiteral("MP3 Tags"));
     m_pcParam->setCurrentIndex(0);
     m_pcParam->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    for (RuleTab* tab : {m_tsFile, m_tsExt})
+    // The list's preview starts before the sample's error box can hold the window.
+    for (RuleTab* tab : {m_tsFile, m_tsExt}) {
+        connect(tab, &RuleTab::rulesChanged, this, &TfrmMain::RefreshPlan);
         connect(tab, &RuleTab::rulesChanged, this, &TfrmMain::RefreshPreviewGuarded);
+    }
 
     m_lvwRenamed = Named(new QTableView, "lvwRenamed");
+    m_lblPlanStatus = Named(new QLabel, "lblPlanStatus");
+    m_lblPlanStatus->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(5, 3, 5, 5);
@@ -233,6 +241,7 @@ QWidget* TfrmMain::BuildRightPanel()
     layout->addWidget(m_pcParam);
     layout->addWidget(BuildPreviewGroup());
     layout->addWidget(m_lvwRenamed, 1);
+    layout->addWidget(m_lblPlanStatus);
     return panel;
 }
 
@@ -287,11 +296,21 @@ void TfrmMain::ConfigureRenameList()
     m_lvwRenamed->setAcceptDrops(true);
     m_lvwRenamed->setDragDropMode(QAbstractItemView::DropOnly);
     m_lvwRenamed->setDropIndicatorShown(false);
-    SetColumnWidths(m_lvwRenamed, {140, 140, 200, 120, 130, 0, 0, 0, 0, 0, 0, 0, 0});
+    SetColumnWidths(m_lvwRenamed, {140, 140, 200, 120, 130, 0, 0, 0, 0, 0, 0, 0, 0, 140});
+    m_lvwRenamed->horizontalHeader()->moveSection(RenamedModel::kPreviewColumn, RenameItem::NewName + 1);
+    m_livePreview = new LivePreview(*m_renamed, *m_lvwRenamed, SystemFileOps(), this);
+    connect(m_livePreview, &LivePreview::planShown, this, &TfrmMain::ShowPlanStatus);
+    // Rows that come, go or move change their counters, so their names. Connected after the
+    // preview's own connections, which end the refresh that no longer fits.
+    connect(m_renamed, &QAbstractItemModel::rowsInserted, this, &TfrmMain::RefreshPlan);
+    connect(m_renamed, &QAbstractItemModel::rowsRemoved, this, &TfrmMain::RefreshPlan);
+    connect(m_renamed, &QAbstractItemModel::modelReset, this, &TfrmMain::RefreshPlan);
+    connect(m_renamed, &QAbstractItemModel::layoutChanged, this, &TfrmMain::RefreshPlan);
     connect(m_renamed, &RenamedModel::dropRequested, m_actAddFiles, &QAction::trigger, Qt::QueuedConnection);
+    // The preview has no order of its own: it follows the list's.
     connect(m_lvwRenamed->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) {
-                if (!m_passRunning)
+                if (!m_passRunning && column != RenamedModel::kPreviewColumn)
                     m_renamed->Sort(column);
             });
     connect(m_lvwRenamed->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -356,6 +375,30 @@ void TfrmMain::RefreshPreview()
 void TfrmMain::RefreshPreviewGuarded()
 {
     RunCommand(this, [this] { RefreshPreview(); });
+}
+
+void TfrmMain::RefreshPlan()
+{
+    // A pass changes the rows under the preview; its end starts it again.
+    if (m_passRunning)
+        return;
+    if (m_renamed->Rows().empty()) {
+        m_livePreview->Refresh({});
+        return;
+    }
+    RenamePassSettings settings;
+    try {
+        settings = PassSettings();
+    } catch (const std::exception& error) {
+        m_livePreview->ShowError(error.what());
+        return;
+    }
+    m_livePreview->Refresh(settings);
+}
+
+void TfrmMain::ShowPlanStatus()
+{
+    m_lblPlanStatus->setText(QString::fromStdString(PlanSummary(m_renamed->ShownPlan(), m_rbShowFiles->isChecked())));
 }
 
 void TfrmMain::SetSampleName(const std::string& name)
@@ -437,9 +480,14 @@ void TfrmMain::ShowAbout()
     about.exec();
 }
 
+// A pass may change the rows and the disk: the preview stops, and starts afresh when it ends.
 void TfrmMain::SetPassRunning(bool running)
 {
     m_passRunning = running;
+    if (running) {
+        m_livePreview->Stop();
+        m_livePreview->ForgetFolders();
+    }
     for (QAction* action : {m_actRename, m_actUndoRen, m_actCopyRen, m_actSaveCSV, m_actSaveM3U, m_actAddFiles,
                             m_actAddAll, m_actAddFolder, m_actRemoveSel, m_actClearList, m_actNewPreset,
                             m_actLoadPreset})
@@ -454,6 +502,8 @@ void TfrmMain::SetPassRunning(bool running)
     const bool filesMode = m_rbShowFiles->isChecked();
     m_cboFilter->setEnabled(!running && filesMode);
     m_cbIncSub->setEnabled(!running && filesMode);
+    if (!running)
+        RefreshPlan();
 }
 
 // Every exit from a pass, an error included, leaves the window as it was before the pass.

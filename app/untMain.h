@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/RenamePass.h"
 #include "platform/UserStore.h"
 #include "source/RenameRows.h"
 #include "tags/MP3Tag.h"
@@ -18,6 +19,7 @@ class QComboBox;
 class QFileDialog;
 class QFileSystemModel;
 class QItemSelection;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -25,7 +27,9 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QTreeView;
+class LivePreview;
 struct Preset;
+struct RenamePlan;
 class RenamedModel;
 class RuleTab;
 class TagsTab;
@@ -97,6 +101,11 @@ private:
     void ChooseProgramOurselves(const std::string& path);
     bool GioPresent();
     void RenameTags();
+    // The rules and the mode as a rename pass reads them; throws when the start number cannot
+    // be read.
+    RenamePassSettings PassSettings() const;
+    // F2 asks before renaming around conflicts; false: nothing is to be renamed.
+    bool AcceptConflicts(const RenamePlan& plan);
     void RenameFiles();
     void NewPreset();
     void LoadPreset();
@@ -134,6 +143,10 @@ private:
 
     void SetSampleName(const std::string& name);
     void RefreshPreviewGuarded();
+    // Starts the rename list's Preview column and the line under it over, from the rules as
+    // they are now; an error goes to that line, never to a message box.
+    void RefreshPlan();
+    void ShowPlanStatus();
     void OnRenamedSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
     // The sample name while the rename list has no row to show.
@@ -154,6 +167,7 @@ private:
     std::string m_sampleName;  // exact bytes; lblOldName shows them
 
     RenamedModel* m_renamed = nullptr;
+    LivePreview* m_livePreview = nullptr;
     FilesModel* m_files = nullptr;
     QFileSystemModel* m_folders = nullptr;
     TfrmProg* m_prog = nullptr;
@@ -162,6 +176,7 @@ private:
     QTreeView* m_tvwFolders = nullptr;
     QTableView* m_lvwFiles = nullptr;
     QTableView* m_lvwRenamed = nullptr;
+    QLabel* m_lblPlanStatus = nullptr;
     QRadioButton* m_rbShowFiles = nullptr;
     QRadioButton* m_rbShowFolders = nullptr;
     QComboBox* m_cboFilter = nullptr;

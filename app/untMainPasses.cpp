@@ -6,9 +6,13 @@
 #include "app/RuleTab.h"
 #include "app/WindowProgress.h"
 #include "batch/CopyPass.h"
+#include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
+#include "batch/LivePreview.h"
 #include "batch/PassFailures.h"
 #include "batch/RenamePass.h"
+#include "batch/RenamePerform.h"
+#include "batch/RenamePlan.h"
 #include "batch/RenamedModel.h"
 #include "batch/untRenProg.h"
 #include "engine/DateStamp.h"
@@ -22,6 +26,7 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 
@@ -83,6 +88,46 @@ void TfrmMain::RunRenameProgress(int rowCount)
     m_renProg->show();
 }
 
+RenamePassSettings TfrmMain::PassSettings() const
+{
+    RenamePassSettings settings;
+    settings.fileRules = m_tsFile->Rules();
+    settings.extRules = m_tsExt->Rules();
+    settings.start = ParseInt(settings.fileRules.countstart);
+    settings.filesMode = m_rbShowFiles->isChecked();
+    settings.dateKind = m_tsFile->DateKind();
+    return settings;
+}
+
+bool TfrmMain::AcceptConflicts(const RenamePlan& plan)
+{
+    if (plan.conflicts == 0)
+        return true;
+    const auto first = std::find_if(plan.rows.begin(), plan.rows.end(),
+                                    [](const PlannedRow& row) { return row.status == PlanStatus::Conflict; });
+    const QString firstText = QString::fromStdString(first->newName + ": " + first->reason);
+    const std::size_t others = plan.toRename + plan.unchanged;
+    if (others == 0) {
+        Warn(this, QStringLiteral("None of the new names can be used (first: %1).").arg(firstText));
+        return false;
+    }
+    const QString text = QStringLiteral("%1 of %2 new names %3 (first: %4). Rename the other %5?")
+                             .arg(plan.conflicts)
+                             .arg(others + plan.conflicts)
+                             .arg(plan.conflicts == 1 ? QStringLiteral("conflicts") : QStringLiteral("conflict"))
+                             .arg(firstText)
+                             .arg(others);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Quillmark"), text, QMessageBox::NoButton, this);
+    const QPushButton* renameOthers = question.addButton(QStringLiteral("Rename Others"), QMessageBox::AcceptRole);
+    QPushButton* cancel = question.addButton(QMessageBox::Cancel);
+    question.setDefaultButton(cancel);
+    question.setEscapeButton(cancel);
+    question.exec();
+    return question.clickedButton() == renameOthers;
+}
+
+// Every check comes before the disk is touched: the refusals, the plan read afresh from the
+// disk, its blank names, then its conflicts.
 void TfrmMain::RenameFiles()
 {
     const std::vector<RenameItem>& rows = m_renamed->Rows();
@@ -90,10 +135,8 @@ void TfrmMain::RenameFiles()
         Warn(this, QStringLiteral("Please select at least one file / folder to rename !"));
         return;
     }
-    RenamePassSettings settings;
-    settings.fileRules = m_tsFile->Rules();
-    settings.extRules = m_tsExt->Rules();
-    if (settings.fileRules.fdate && TrimBlanks(settings.fileRules.dateformat).empty()) {
+    const RenameRules fileRules = m_tsFile->Rules();
+    if (fileRules.fdate && TrimBlanks(fileRules.dateformat).empty()) {
         Warn(this, QStringLiteral("Date format must be entered if you wish to add date to the filename !"));
         return;
     }
@@ -101,9 +144,26 @@ void TfrmMain::RenameFiles()
         Warn(this, QStringLiteral("All items in the rename list are already renamed !"));
         return;
     }
-    settings.start = ParseInt(settings.fileRules.countstart);
-    settings.filesMode = m_rbShowFiles->isChecked();
-    settings.dateKind = m_tsFile->DateKind();
+    const RenamePassSettings settings = PassSettings();
+    m_livePreview->ForgetFolders();
+    FolderNamesCache folders(SystemFileOps());
+    const RenamePlan plan = PlanRename(rows, settings, folders);
+    if (!plan.error.empty())
+        throw std::invalid_argument(plan.error);
+    // The list shows what this fresh look at the disk found, while the question below is asked.
+    m_livePreview->Stop();
+    m_renamed->ShowPlan(plan);
+    ShowPlanStatus();
+    if (plan.refusal == RenamePassResult::End::BlankName) {
+        Warn(this, QStringLiteral("A file name cannot be blank !"));
+        return;
+    }
+    if (plan.refusal == RenamePassResult::End::SlashInName) {
+        Warn(this, QStringLiteral("A file name cannot contain the character / !"));
+        return;
+    }
+    if (!AcceptConflicts(plan))
+        return;
 
     RenamePassResult result;
     std::exception_ptr error;
@@ -114,13 +174,10 @@ void TfrmMain::RenameFiles()
             HideRenameProgress();
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
-        error = ErrorOf([&] { RenameRows(m_renamed->MutableRows(), settings, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] {
+            PerformPlan(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress, m_renamed->Log(), result);
+        });
     }
-    if (result.end == RenamePassResult::End::BlankName)
-        Warn(this, QStringLiteral("A file name cannot be blank !"));
-    if (result.end == RenamePassResult::End::SlashInName)
-        Warn(this, QStringLiteral("A file name cannot contain the character / !"));
-    WarnFailures(this, "Some folders could not be renamed", result.folderFailures, result.handled, "folders");
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
     if (error)
         std::rethrow_exception(error);
@@ -144,7 +201,7 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), filesMode, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result); });
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));

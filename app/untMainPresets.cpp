@@ -29,6 +29,8 @@ void TfrmMain::ApplyPreset(const Preset& preset)
     m_cbIncSub->setChecked(preset.incsub);
     m_tsFile->SetRules(preset.file);
     m_tsExt->SetRules(preset.ext);
+    // The choices a preset makes refresh nothing by themselves.
+    RefreshPlan();
 }
 
 void TfrmMain::NewPreset()

@@ -6,6 +6,7 @@
 #include "app/RuleTab.h"
 #include "app/TagsTab.h"
 #include "app/WindowProgress.h"
+#include "batch/LivePreview.h"
 #include "batch/RenamedModel.h"
 #include "engine/TextUtil.h"
 #include "source/FileFilter.h"
@@ -61,6 +62,9 @@ std::string TfrmMain::TreeFolderPath() const
 
 void TfrmMain::Relist(bool showHourglass)
 {
+    // Listing anew is looking at the disk anew: so does the rename list's preview.
+    m_livePreview->ForgetFolders();
+    RefreshPlan();
     const int listing = ++m_listing;
     if (showHourglass)
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -10,6 +10,7 @@
 
 class FileOps;
 class PassProgress;
+struct RenameLog;
 
 struct RenamePassSettings {
     RenameRules fileRules;
@@ -22,27 +23,23 @@ struct RenamePassSettings {
 struct RenamePassResult {
     enum class End { Completed, Stopped, BlankName, SlashInName };
     End end = End::Completed;
-    int handled = 0;              // rows whose item the walk tried to rename
-    PassFailures folderFailures;  // folders left alone: a different folder of the target name exists
-    PassFailures failures;        // items the system refused to rename
+    int handled = 0;        // rows whose item the pass tried to rename, unchanged ones included
+    PassFailures failures;  // items the system refused to rename
 };
-
-// Renames every row that has no "New Name" yet, first to last. Each handled row gets "Org";
-// it gets "New Name" only when its item really bears that name now. A blank computed name, or
-// one holding "/", ends the walk at that row. The engine's conversion errors throw and end the
-// walk there; rows handled before keep what they got, and result, which the caller owns and
-// the walk fills row by row, keeps what was counted before.
-void RenameRows(std::vector<RenameItem>& rows, const RenamePassSettings& settings, FileOps& ops,
-                PassProgress& progress, RenamePassResult& result);
 
 struct UndoPassResult {
     int handled = 0;  // rows that had a "New Name"
     PassFailures failures;
 };
 
-// Gives every renamed row its "Org" name back, last row first, so a name that a later row took
-// from an earlier one is free again when the earlier row's turn comes. A row whose rename back
-// fails keeps its "New Name" and "Original Name", so Undo can run again. result is filled row
-// by row, as RenameRows does.
-void UndoRows(std::vector<RenameItem>& rows, bool filesMode, FileOps& ops, PassProgress& progress,
-              UndoPassResult& result);
+// Gives the renamed rows their "Org" names back by replaying log: the last group first, each
+// group's steps in reverse, so a name that a later step took is free again when an earlier
+// step's turn comes. Rows are found by their present full path, so the list's order does not
+// matter; an item the group moved that is no longer in the list goes back all the same. A
+// group whose step fails is put back as it was (its undone steps made again) and stays in the
+// log, and its rows keep their "New Name" and count as failures, so Undo can run again.
+// Rows that were renamed without a step (their "New Name" is their "Original Name") just lose
+// their "New Name". result is filled as the pass goes, so it keeps what was counted when
+// something throws.
+void UndoRows(std::vector<RenameItem>& rows, RenameLog& log, bool filesMode, FileOps& ops,
+              PassProgress& progress, UndoPassResult& result);

@@ -2,7 +2,11 @@
 
 #include "batch/RenameSort.h"
 
+#include <QApplication>
+#include <QBrush>
 #include <QMimeData>
+#include <QPalette>
+#include <QStyle>
 
 #include <algorithm>
 #include <iterator>
@@ -31,6 +35,8 @@ void RenamedModel::Append(std::vector<RenameItem> rows)
     else
         m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
                       std::make_move_iterator(rows.end()));
+    if (!m_plan.rows.empty())
+        m_plan.rows.resize(m_rows.size());
     endInsertRows();
 }
 
@@ -43,6 +49,8 @@ void RenamedModel::RemoveRows(const std::vector<int>& rows)
     if (last - first + 1 == static_cast<int>(rows.size())) {
         beginRemoveRows({}, first, last);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        if (!m_plan.rows.empty())
+            m_plan.rows.erase(m_plan.rows.begin() + first, m_plan.rows.begin() + last + 1);
         ReleaseIfEmpty();
         endRemoveRows();
         return;
@@ -63,6 +71,8 @@ void RenamedModel::RemoveRows(const std::vector<int>& rows)
     Reorder(order);
     beginRemoveRows({}, kept, rowCount() - 1);
     m_rows.resize(static_cast<std::size_t>(kept));
+    if (!m_plan.rows.empty())
+        m_plan.rows.resize(m_rows.size());
     endRemoveRows();
 }
 
@@ -76,8 +86,11 @@ void RenamedModel::Clear()
 
 void RenamedModel::ReleaseIfEmpty()
 {
-    if (m_rows.empty())
-        std::vector<RenameItem>().swap(m_rows);
+    if (!m_rows.empty())
+        return;
+    std::vector<RenameItem>().swap(m_rows);
+    m_plan = {};
+    m_log = {};
 }
 
 void RenamedModel::Sort(int column)
@@ -111,7 +124,42 @@ void RenamedModel::Reorder(const std::vector<int>& order)
     for (int oldRow : order)
         reordered.push_back(std::move(m_rows[oldRow]));
     m_rows = std::move(reordered);
+    if (!m_plan.rows.empty()) {
+        std::vector<PlannedRow> planned;
+        planned.reserve(m_plan.rows.size());
+        for (int oldRow : order)
+            planned.push_back(std::move(m_plan.rows[oldRow]));
+        m_plan.rows = std::move(planned);
+    }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RenamedModel::ShowPendingNames(int first, int last, const std::vector<std::string>& names)
+{
+    if (first > last)
+        return;
+    m_plan.rows.resize(m_rows.size());
+    for (int row = first; row <= last; ++row) {
+        PlannedRow& planned = m_plan.rows[row];
+        planned.status = m_rows[row].IsDone() ? PlanStatus::Done : PlanStatus::Ok;
+        planned.newName = names[row];
+        planned.reason.clear();
+    }
+    PreviewChanged(first, last);
+}
+
+void RenamedModel::ShowPlan(RenamePlan plan)
+{
+    m_plan = std::move(plan);
+    PreviewChanged(0, rowCount() - 1);
+}
+
+// Only the Preview column changes: the view keeps its selection and scroll position.
+void RenamedModel::PreviewChanged(int firstRow, int lastRow)
+{
+    if (firstRow <= lastRow)
+        emit dataChanged(index(firstRow, kPreviewColumn), index(lastRow, kPreviewColumn),
+                         {Qt::DisplayRole, Qt::ForegroundRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 int RenamedModel::rowCount(const QModelIndex& parent) const
@@ -121,24 +169,64 @@ int RenamedModel::rowCount(const QModelIndex& parent) const
 
 int RenamedModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : RenameItem::ColumnCount;
+    return parent.isValid() ? 0 : kPreviewColumn + 1;
 }
 
 QVariant RenamedModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (index.column() == kPreviewColumn)
+        return PreviewData(index.row(), role);
+    if (role != Qt::DisplayRole)
         return {};
     const std::string& cell = m_rows[index.row()][static_cast<RenameItem::Column>(index.column())];
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
+namespace {
+
+// A red that reads on the list's background, light or dark: the palette has no role for errors.
+QColor ConflictColour()
+{
+    const bool darkList = QApplication::palette().color(QPalette::Base).lightness() < 128;
+    return darkList ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC8, 0x10, 0x10);
+}
+
+} // namespace
+
+QVariant RenamedModel::PreviewData(int row, int role) const
+{
+    if (static_cast<std::size_t>(row) >= m_plan.rows.size())
+        return {};
+    const PlannedRow& planned = m_plan.rows[row];
+    const bool conflict = planned.status == PlanStatus::Conflict;
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromUtf8(planned.newName.data(), static_cast<qsizetype>(planned.newName.size()));
+    case Qt::ToolTipRole:
+        return conflict ? QString::fromStdString(planned.reason) : QVariant();
+    case Qt::ForegroundRole:
+        return conflict ? QBrush(ConflictColour()) : QVariant();
+    case Qt::DecorationRole:
+        if (!conflict)
+            return {};
+        if (m_conflictIcon.isNull())
+            m_conflictIcon = QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                                              QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        return m_conflictIcon;
+    default:
+        return {};
+    }
+}
+
 QVariant RenamedModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char* const kCaptions[RenameItem::ColumnCount] = {
+    static const char* const kCaptions[kPreviewColumn + 1] = {
         "Original Name", "New Name", "Path", "Type", "Modified Date", "Title", "Artist",
-        "Album", "Year", "Genre", "Org", "Created", "Accessed"};
+        "Album", "Year", "Genre", "Org", "Created", "Accessed", "Preview"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= RenameItem::ColumnCount)
+        || section > kPreviewColumn)
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromUtf8(kCaptions[section]);
 }

@@ -1,8 +1,11 @@
 #include "bench/Cases.h"
 
 #include "batch/CopyPass.h"
+#include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
 #include "batch/RenamePass.h"
+#include "batch/RenamePerform.h"
+#include "batch/RenamePlan.h"
 #include "batch/RenamedModel.h"
 #include "engine/DateStamp.h"
 #include "platform/FileOps.h"
@@ -69,6 +72,12 @@ struct RenameFixture {
         return rows;
     }
 
+    RenamePlan Plan(const std::vector<RenameItem>& rows) const
+    {
+        FolderNamesCache folders(SystemFileOps());
+        return PlanRename(rows, settings, folders);
+    }
+
     void Move(const std::vector<std::string>& from, const std::vector<std::string>& to) const
     {
         for (std::size_t i = 0; i < from.size(); ++i) {
@@ -86,23 +95,24 @@ CaseResult RenameCase(const BenchContext& context)
     CaseResult result;
     result.n = context.files;
     bool renamedOnDisk = false;
-    const auto nameBack = [&] {
+    // The plan is computed before the pass, as F2 does before it shows the progress window. The
+    // two sides take turns, so a swing of the disk's write-back falls on a run, not on a side.
+    RenamedModel renamed;
+    const auto view = ShowTable(&renamed);
+    RenamePlan plan;
+    RenameLog log;
+    TimeInTurns(result, [&] {
         if (renamedOnDisk)
             fixture.Move(fixture.newNames, fixture.oldNames);
         renamedOnDisk = true;
-    };
-    result.baselineSeconds = TimeRaw(nameBack, [&] { fixture.Move(fixture.oldNames, fixture.newNames); });
-
-    RenamedModel renamed;
-    const auto view = ShowTable(&renamed);
-    TimeWatched(result, [&] {
-        nameBack();
         renamed.Clear();
         renamed.Append(fixture.Rows());
-    }, [&] {
+        plan = fixture.Plan(renamed.Rows());
+        log = {};
+    }, [&] { fixture.Move(fixture.oldNames, fixture.newNames); }, [&] {
         PumpingProgress progress;
         RenamePassResult passed;
-        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress, passed);
+        PerformPlan(renamed.MutableRows(), plan, true, SystemFileOps(), progress, log, passed);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     fixture.Move(fixture.newNames, fixture.oldNames);
@@ -114,21 +124,20 @@ CaseResult UndoCase(const BenchContext& context)
     const RenameFixture fixture(context.scratch, context.files);
     CaseResult result;
     result.n = context.files;
-    result.baselineSeconds = TimeRaw([&] { fixture.Move(fixture.oldNames, fixture.newNames); },
-                                     [&] { fixture.Move(fixture.newNames, fixture.oldNames); });
-
     RenamedModel renamed;
     const auto view = ShowTable(&renamed);
-    TimeWatched(result, [&] {
+    RenameLog log;
+    TimeInTurns(result, [&] {
         renamed.Clear();
         renamed.Append(fixture.Rows());
         PumpingProgress progress;
         RenamePassResult passed;
-        RenameRows(renamed.MutableRows(), fixture.settings, SystemFileOps(), progress, passed);
-    }, [&] {
+        log = {};
+        PerformPlan(renamed.MutableRows(), fixture.Plan(renamed.Rows()), true, SystemFileOps(), progress, log, passed);
+    }, [&] { fixture.Move(fixture.newNames, fixture.oldNames); }, [&] {
         PumpingProgress progress;
         UndoPassResult undone;
-        UndoRows(renamed.MutableRows(), true, SystemFileOps(), progress, undone);
+        UndoRows(renamed.MutableRows(), log, true, SystemFileOps(), progress, undone);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     return result;

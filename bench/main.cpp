@@ -21,8 +21,9 @@ struct NamedCase {
 constexpr NamedCase kCases[] = {
     {"list", ListCase},           {"walk", WalkCase},           {"sort-name", SortNameCase},
     {"sort-size", SortSizeCase}, {"sort-date", SortDateCase}, {"add", AddCase},
-    {"rename", RenameCase},       {"undo", UndoCase},           {"copy", CopyCase},
-    {"csv", CsvCase},
+    {"plan", PlanCase},           {"rename", RenameCase},       {"undo", UndoCase},
+    {"shift", ShiftCase},         {"swap", SwapCase},           {"copy", CopyCase},
+    {"csv", CsvCase},             {"preview", PreviewCase},
 };
 
 constexpr std::size_t kFullSize = 100000;

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -208,6 +211,58 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
     return Result(error);
 }
 
+// The file systems that take names differing only in letter case for one name. NTFS has two
+// drivers with two magic numbers; neither is in <linux/magic.h>.
+bool IgnoresCase(const std::string& folder)
+{
+    constexpr unsigned long kNtfs = 0x5346544e;
+    constexpr unsigned long kNtfs3 = 0x7366746e;
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case kNtfs:
+    case kNtfs3:
+    case SMB_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The folder's own entry types answer for nearly every name; only a link, or a file system
+// that leaves the type out, costs a stat.
+bool IsFolderEntry(int folderFd, const dirent& entry)
+{
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat info {};
+    return ::fstatat(folderFd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+FolderNames ReadNames(const std::string& folder)
+{
+    FolderNames names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    names.readable = true;
+    names.ignoresCase = IgnoresCase(folder);
+    const int folderFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        names.entries.push_back({name, IsFolderEntry(folderFd, *entry)});
+    }
+    ::closedir(dir);
+    return names;
+}
+
 class SystemOps final : public FileOps {
 public:
     FileStatus MoveFile(const std::string& from, const std::string& to) override
@@ -225,23 +280,8 @@ public:
         return CopyFile(from, to);
     }
 
-    bool FolderExists(const std::string& path) override
-    {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    }
-
-    bool FileExists(const std::string& path) override
-    {
-        struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 && !FolderExists(path);
-    }
+    FolderNames ReadFolderNames(const std::string& folder) override { return ReadNames(folder); }
 };
-
-char FoldAsciiLetter(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -254,15 +294,4 @@ FileOps& SystemFileOps()
 FileStatus MoveFileByLink(const std::string& from, const std::string& to)
 {
     return Result(Move(from, to, NoReplace::Link, true));
-}
-
-bool SamePathIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAsciiLetter(a[i]) != FoldAsciiLetter(b[i]))
-            return false;
-    }
-    return true;
 }

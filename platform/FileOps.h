@@ -3,7 +3,23 @@
 #include "platform/FileAccess.h"
 
 #include <string>
-#include <string_view>
+#include <vector>
+
+// A link counts as what it points to, a dangling link as a file, since its name is taken all the
+// same.
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// The entries of one folder as a single listing gives them, without a stat per entry; "." and
+// ".." are left out.
+struct FolderNames {
+    bool readable = false;
+    // The folder's file system takes names that differ only in letter case for one name.
+    bool ignoresCase = false;
+    std::vector<FolderEntry> entries;
+};
 
 // The file operations of the rename, undo and copy passes, over raw path bytes. Each returns
 // success or the system's reason; passes take a FileOps& so tests can put a failing one in.
@@ -27,10 +43,8 @@ public:
     // (RemoveStaleTemporariesBeside).
     virtual FileStatus ShellCopy(const std::string& from, const std::string& to) = 0;
 
-    // Every existing name is exactly one of these two: a link counts as what it points to, and
-    // a dangling link as a file, since its name is taken all the same.
-    virtual bool FolderExists(const std::string& path) = 0;
-    virtual bool FileExists(const std::string& path) = 0;
+    // folder ends with "/". Case is ignored on vfat, exFAT, NTFS and SMB/CIFS mounts.
+    virtual FolderNames ReadFolderNames(const std::string& folder) = 0;
 };
 
 FileOps& SystemFileOps();
@@ -39,6 +53,3 @@ FileOps& SystemFileOps();
 // link + unlink, which equally refuses an existing target. Declared so tests reach that route
 // on any file system.
 FileStatus MoveFileByLink(const std::string& from, const std::string& to);
-
-// Byte-wise comparison with ASCII letters folded; no other normalisation ("/" and "//" differ).
-bool SamePathIgnoringCase(std::string_view a, std::string_view b);

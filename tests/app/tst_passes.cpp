@@ -48,12 +48,13 @@ private slots:
 
     void refusals();
     void renameUndoCopyAndExport();
-    void blankNameMessage();
+    void refusedNamesRenameNothing_data();
+    void refusedNamesRenameNothing();
     void playlistLeavesOutLineBreaks();
     void failureMessagesSayHowMany();
-    void folderFailureMessagesSayHowMany();
-    void failuresShownBeforeAnError_data();
-    void failuresShownBeforeAnError();
+    void foldersInConflictAreLeftAlone();
+    void planErrorRenamesNothing_data();
+    void planErrorRenamesNothing();
 
 private:
     std::vector<RenameItem> AddFiles(std::initializer_list<const char*> names);
@@ -183,14 +184,31 @@ void PassesTest::renameUndoCopyAndExport()
     QCOMPARE(catcher.Messages().size(), 1);
 }
 
-void PassesTest::blankNameMessage()
+// A blank name, or one holding "/", refuses the whole pass before the disk is touched, and
+// before any question about conflicts (a.txt is taken).
+void PassesTest::refusedNamesRenameNothing_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank") << QString() << QStringLiteral("A file name cannot be blank !");
+    QTest::newRow("slash") << QStringLiteral("x/") << QStringLiteral("A file name cannot contain the character / !");
+}
+
+void PassesTest::refusedNamesRenameNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    MakeFiles({"a.txt"});
     AddFiles({"a1.txt", "22.txt", "b3.txt"});
     Find<QAbstractButton>(*m_window, "cbNum")->setChecked(true);
+    Find<QLineEdit>(*m_window, "edText")->setText(text);
+    Find<QAbstractButton>(*m_window, "cbTextPre")->setChecked(!text.isEmpty());
     MessageCatcher catcher;
     Trigger(*m_window, "actRename");
-    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("A file name cannot be blank !")});
-    QCOMPARE(FilesIn(m_dir->path()), (QStringList{QStringLiteral("22.txt"), QStringLiteral("a.txt"), QStringLiteral("b3.txt")}));
+    QCOMPARE(catcher.Texts(), QStringList{message});
+    QCOMPARE(FilesIn(m_dir->path()), (QStringList{QStringLiteral("22.txt"), QStringLiteral("a.txt"), QStringLiteral("a1.txt"), QStringLiteral("b3.txt")}));
+    for (const RenameItem& row : RenameList(*m_window)->Rows())
+        QCOMPARE(row[RenameItem::Org], std::string());
 }
 
 // The playlist holds the other files; one message after it names what was left out.
@@ -214,16 +232,19 @@ void PassesTest::playlistLeavesOutLineBreaks()
     QCOMPARE(file.readAll(), "#EXTM3U\r\n#EXTINF:0, - \r\n" + dir + "one.mp3\r\n#EXTINF:0, - \r\n" + dir + "three.mp3\r\n");
 }
 
-// Each failure message says how many of how many items failed and names the first three.
+// Each failure message says how many of how many items failed and names the first three. The
+// plan leaves A.txt and B.txt alone; C.txt and D.txt appear while F2's question waits.
 void PassesTest::failureMessagesSayHowMany()
 {
     AddFiles({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
-    MakeFiles({"A.txt", "B.txt", "C.txt", "D.txt"});
+    MakeFiles({"A.txt", "B.txt"});
     Find<QAbstractButton>(*m_window, "rbUpper")->setChecked(true);
     MessageCatcher catcher;
+    catcher.AnswerWith(QStringLiteral("Rename Others"), [this] { MakeFiles({"C.txt", "D.txt"}); });
     Trigger(*m_window, "actRename");
-    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral(
-        "Some files could not be renamed !\r\nPossible Reason: File exists\r\n4 of 5 files, first: a.txt, b.txt, c.txt")});
+    QCOMPARE(catcher.Texts().size(), 2);
+    QCOMPARE(catcher.Texts().last(), QStringLiteral(
+        "Some files could not be renamed !\r\nPossible Reason: File exists\r\n2 of 3 files, first: c.txt, d.txt"));
 
     catcher.Clear();
     QFile::remove(m_dir->filePath(QStringLiteral("E.txt")));
@@ -243,7 +264,8 @@ void PassesTest::failureMessagesSayHowMany()
         "Some files could not be copied !\r\nPossible Reason: No such file or directory\r\n1 of 3 files, first: Y")});
 }
 
-void PassesTest::folderFailureMessagesSayHowMany()
+// A folder or a file of the target name makes a conflict: F2 asks, and renames only the others.
+void PassesTest::foldersInConflictAreLeftAlone()
 {
     Find<QAbstractButton>(*m_window, "rbShowFolders")->setChecked(true);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b2")));
@@ -251,45 +273,42 @@ void PassesTest::folderFailureMessagesSayHowMany()
     AddFolders({"a", "b", "c"});
     Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
     MessageCatcher catcher;
+    catcher.AnswerWith(QStringLiteral("Rename Others"));
     Trigger(*m_window, "actRename");
-    QCOMPARE(catcher.Texts(), (QStringList{
-        QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 3 folders, first: b"),
-        QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 3 folders, first: c"),
-    }));
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral(
+        "2 of 3 new names conflict (first: b2: a folder of that name exists). Rename the other 1?")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("a1"), QStringLiteral("b"), QStringLiteral("b2"), QStringLiteral("c"), QStringLiteral("c3")}));
+    QCOMPARE(RenameList(*m_window)->Rows()[1][RenameItem::NewName], std::string());
 }
 
-// Row 0's target is taken, row 1's date text is no date: the failure counted on row 0 is
-// shown, then the error that ended the pass.
-void PassesTest::failuresShownBeforeAnError_data()
+// Row 1's date text is no date: the plan fails before the disk is touched, and the error goes
+// to the general error display.
+void PassesTest::planErrorRenamesNothing_data()
 {
     QTest::addColumn<bool>("filesMode");
-    QTest::addColumn<QString>("failures");
-    QTest::newRow("files") << true
-        << QStringLiteral("Some files could not be renamed !\r\nPossible Reason: File exists\r\n1 of 1 files, first: a");
-    QTest::newRow("folders") << false
-        << QStringLiteral("Some folders could not be renamed !\r\nPossible Reason: Same folder name\r\n1 of 1 folders, first: a");
+    QTest::newRow("files") << true;
+    QTest::newRow("folders") << false;
 }
 
-void PassesTest::failuresShownBeforeAnError()
+void PassesTest::planErrorRenamesNothing()
 {
     QFETCH(bool, filesMode);
-    QFETCH(QString, failures);
     if (filesMode) {
-        MakeFiles({"a1"});
         AddFiles({"a", "b"});
     } else {
         Find<QAbstractButton>(*m_window, "rbShowFolders")->setChecked(true);
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a1")));
         AddFolders({"a", "b"});
     }
     RenameList(*m_window)->MutableRows()[1][RenameItem::Created] = "31/02/2009";
     Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
     MessageCatcher catcher;
     Trigger(*m_window, "actRename");
-    QCOMPARE(catcher.Texts(), (QStringList{failures, QStringLiteral("'31/02/2009' is not a valid date.")}));
-    QCOMPARE(catcher.Messages().constFirst().icon, QMessageBox::Warning);
-    QCOMPARE(catcher.Messages().constLast().icon, QMessageBox::Critical);
-    QCOMPARE(RenameList(*m_window)->Rows()[1][RenameItem::Org], std::string());
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("'31/02/2009' is not a valid date.")});
+    QCOMPARE(catcher.Messages().constFirst().icon, QMessageBox::Critical);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(RenameList(*m_window)->Rows()[0][RenameItem::Org], std::string());
 }
 
 QTEST_MAIN(PassesTest)

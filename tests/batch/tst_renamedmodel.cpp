@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +34,22 @@ QStringList Names(const RenamedModel& model)
     return names;
 }
 
+// A plan for rows r0, r1 ...: row i is to be named "p<i>"; conflicts at the rows given.
+RenamePlan PlanOf(int count, std::initializer_list<int> conflicts = {})
+{
+    RenamePlan plan;
+    for (int i = 0; i < count; ++i)
+        plan.rows.push_back({PlanStatus::Ok, "p" + std::to_string(i), {}});
+    for (int row : conflicts)
+        plan.rows[static_cast<std::size_t>(row)] = {PlanStatus::Conflict, "p" + std::to_string(row), "another row gets the same name"};
+    return plan;
+}
+
+QString Preview(const RenamedModel& model, int row, int role = Qt::DisplayRole)
+{
+    return model.index(row, RenamedModel::kPreviewColumn).data(role).toString();
+}
+
 QStringList NamesOf(std::initializer_list<int> numbers)
 {
     QStringList names;
@@ -48,6 +65,9 @@ class RenamedModelTest : public QObject {
 
 private slots:
     void modelTester();
+    void previewShowsThePlan();
+    void previewChangesTouchOneColumn();
+    void previewFollowsItsRows();
     void removeRows_data();
     void removeRows();
     void sortFlipsFlagAndSelectionFollows();
@@ -64,14 +84,110 @@ void RenamedModelTest::modelTester()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.Append(MakeRows(10, {"1999", "2005", "", "abc"}));
     model.Append({});
+    std::vector<std::string> names(10, "n");
+    model.ShowPendingNames(2, 5, names);
+    model.ShowPlan(PlanOf(10, {3, 4}));
+    model.Append(MakeRows(2));
     model.Sort(RenameItem::Year);
     model.Sort(RenameItem::OriginalName);
     model.RemoveRows({1, 2, 5});
     model.RemoveRows({0, 1});
     model.MutableRows()[0][RenameItem::NewName] = "x";
     model.CellsChanged(0, 0);
+    model.ShowPlan({});
     model.Clear();
     QCOMPARE(model.rowCount(), 0);
+}
+
+// Conflicts stand out: the error colour, the warning icon and the reason as the tooltip.
+void RenamedModelTest::previewShowsThePlan()
+{
+    RenamedModel model;
+    model.Append(MakeRows(4));
+    RenamePlan plan = PlanOf(4, {1});
+    plan.rows[2].status = PlanStatus::Unchanged;
+    plan.rows[3] = {PlanStatus::Done, {}, {}};
+    model.ShowPlan(plan);
+
+    QCOMPARE(model.headerData(RenamedModel::kPreviewColumn, Qt::Horizontal).toString(), QStringLiteral("Preview"));
+    QCOMPARE(model.columnCount(), RenameItem::ColumnCount + 1);
+    QCOMPARE(Preview(model, 0), QStringLiteral("p0"));
+    QCOMPARE(Preview(model, 1), QStringLiteral("p1"));
+    QCOMPARE(Preview(model, 2), QStringLiteral("p2"));
+    QCOMPARE(Preview(model, 3), QString());
+    QCOMPARE(Preview(model, 1, Qt::ToolTipRole), QStringLiteral("another row gets the same name"));
+    const QColor error = model.index(1, RenamedModel::kPreviewColumn).data(Qt::ForegroundRole).value<QBrush>().color();
+    QVERIFY2(error.red() > 150 && error.green() < 80 && error.blue() < 80, qPrintable(error.name()));
+    QVERIFY(!model.index(1, RenamedModel::kPreviewColumn).data(Qt::DecorationRole).value<QIcon>().isNull());
+    for (int row : {0, 2, 3}) {
+        const QModelIndex cell = model.index(row, RenamedModel::kPreviewColumn);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), QString());
+        QVERIFY(!cell.data(Qt::ForegroundRole).isValid());
+        QVERIFY(!cell.data(Qt::DecorationRole).isValid());
+    }
+    // The rows' own cells never carry the plan.
+    QCOMPARE(model.Rows()[0][RenameItem::NewName], std::string());
+}
+
+// A new preview repaints one column: no reset, the selection and the scroll position stay.
+void RenamedModelTest::previewChangesTouchOneColumn()
+{
+    RenamedModel model;
+    model.Append(MakeRows(500));
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.selectRow(480);
+    view.scrollToBottom();
+    const int scrolled = view.verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+
+    std::vector<std::string> names(500, "n");
+    model.ShowPendingNames(470, 490, names);
+    model.ShowPlan(PlanOf(500, {480}));
+
+    QCOMPARE(changed.count(), 2);
+    for (const QList<QVariant>& change : changed) {
+        QCOMPARE(change[0].toModelIndex().column(), RenamedModel::kPreviewColumn);
+        QCOMPARE(change[1].toModelIndex().column(), RenamedModel::kPreviewColumn);
+    }
+    QCOMPARE(changed[0][0].toModelIndex().row(), 470);
+    QCOMPARE(changed[0][1].toModelIndex().row(), 490);
+    QCOMPARE(changed[1][1].toModelIndex().row(), 499);
+    QCOMPARE(reset.count() + layout.count(), 0);
+    QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+    QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view.selectionModel()->selectedRows().first().row(), 480);
+}
+
+// Names worked out but not yet checked show without a status; sorting and removing rows carry
+// each row's preview along, adding rows gives the new ones none.
+void RenamedModelTest::previewFollowsItsRows()
+{
+    RenamedModel model;
+    model.Append(MakeRows(4));
+    model.ShowPlan(PlanOf(4, {1}));
+    model.ShowPendingNames(1, 1, {"a", "b", "c", "d"});
+    QCOMPARE(Preview(model, 1), QStringLiteral("b"));
+    QCOMPARE(Preview(model, 1, Qt::ToolTipRole), QString());
+    model.ShowPlan(PlanOf(4, {1}));
+
+    model.Sort(RenameItem::OriginalName);
+    model.Sort(RenameItem::OriginalName);
+    QCOMPARE(Names(model), NamesOf({3, 2, 1, 0}));
+    QCOMPARE(Preview(model, 2), QStringLiteral("p1"));
+    QCOMPARE(Preview(model, 2, Qt::ToolTipRole), QStringLiteral("another row gets the same name"));
+    model.RemoveRows({0, 2});
+    QCOMPARE(Preview(model, 0), QStringLiteral("p2"));
+    QCOMPARE(Preview(model, 1), QStringLiteral("p0"));
+    model.Append(MakeRows(1));
+    QCOMPARE(Preview(model, 2), QString());
+    QCOMPARE(model.ShownPlan().rows.size(), std::size_t(3));
 }
 
 void RenamedModelTest::removeRows_data()

@@ -1,9 +1,13 @@
 #include "batch/CopyPass.h"
 #include "batch/CsvLine.h"
+#include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
 #include "batch/RenamePass.h"
+#include "batch/RenamePerform.h"
+#include "batch/RenamePlan.h"
 #include "engine/DateStamp.h"
 #include "platform/FileOps.h"
+#include "platform/TemporaryFiles.h"
 #include "tags/MP3Tag.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
@@ -87,6 +91,23 @@ std::vector<std::string> Column(const std::vector<RenameItem>& rows, RenameItem:
 
 using Names = std::vector<std::string>;
 
+// F2 without the window: the plan, its refusals, then the perform step; an engine error throws
+// as it does in the window.
+RenamePlan PlanAndPerform(std::vector<RenameItem>& rows, const RenamePassSettings& settings, FileOps& ops,
+                      PassProgress& progress, RenameLog& log, RenamePassResult& result)
+{
+    FolderNamesCache folders(ops);
+    RenamePlan plan = PlanRename(rows, settings, folders);
+    if (!plan.error.empty())
+        throw std::invalid_argument(plan.error);
+    result = {};
+    if (plan.refusal != RenamePassResult::End::Completed)
+        result.end = plan.refusal;
+    else
+        PerformPlan(rows, plan, settings.filesMode, ops, progress, log, result);
+    return plan;
+}
+
 // Ends a pass with an error after `limit` items, as an error in a later row would.
 class ThrowingProgress : public PassProgress {
 public:
@@ -132,10 +153,10 @@ private slots:
     void dateTextPerKind();
     void foldersMode();
     void stopAfterThirdRow();
-    void blankNameEndsTheWalk();
+    void blankNameRenamesNothing();
     void dotNames_data();
     void dotNames();
-    void slashInNameEndsTheWalk();
+    void slashInNameRenamesNothing();
     void renamedRowsAreSkipped();
     void refusedMoveClaimsNoName();
     void undoRestoresAChain();
@@ -160,8 +181,9 @@ void RenamePassTest::counterFromStartNumber()
     settings.extRules.counter = true;
     settings.extRules.countstart = "99";  // the extension counts from the file-name start too
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a5.txt5", "b6.txt6", "c7.7"}));
     QCOMPARE(Column(rows, RenameItem::Org), (Names{"a.txt", "b.txt", "c"}));
@@ -181,8 +203,9 @@ void RenamePassTest::counterWrapsAt32Bits()
     settings.start = INT32_MAX;
     settings.fileRules.counter = true;
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a2147483647", "b-2147483648", "c-2147483647"}));
 }
 
@@ -211,8 +234,9 @@ void RenamePassTest::dateTextPerKind()
     settings.fileRules.fdatetype = type.toStdString();
     settings.fileRules.dateformat = "YYYYMMDD";
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
 }
 
@@ -230,11 +254,14 @@ void RenamePassTest::foldersMode()
     settings.fileRules.textadd = true;
     rows[1][RenameItem::OriginalName] = "alpha2";
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
-    QCOMPARE(result.folderFailures.count, 1);
+    const RenamePlan plan = PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
+    QCOMPARE(plan.rows[0].reason, std::string("a folder of that name exists"));
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Beta2", "Trip.2024"}));
-    QCOMPARE(rows[0][RenameItem::Org], std::string("Alpha"));
+    // The plan leaves a row whose name clashes alone: the pass never handles it.
+    QCOMPARE(rows[0][RenameItem::Org], std::string());
     const auto entries = Snapshot(folder.QPath());
     QVERIFY(entries.count("Alpha") && entries.count("Beta") && entries.count("Beta2") && entries.count("Trip.2024"));
 
@@ -245,8 +272,8 @@ void RenamePassTest::foldersMode()
     upper.fileRules.upper = true;
     upper.fileRules.textadd = true;
     upper.fileRules.text = "";
-    RenameRows(again, upper, SystemFileOps(), progress, result);
-    QCOMPARE(result.folderFailures.count, 0);
+    PlanAndPerform(again, upper, SystemFileOps(), progress, log, result);
+    QCOMPARE(result.failures.count, 0);
     QCOMPARE(Column(again, RenameItem::NewName), (Names{"ALPHA", "TRIP.2024"}));
     QVERIFY(Snapshot(folder.QPath()).count("TRIP.2024"));
 }
@@ -263,35 +290,37 @@ void RenamePassTest::stopAfterThirdRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress(3);
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(result.end, RenamePassResult::End::Stopped);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(rows[i][RenameItem::NewName].empty(), i >= 3);
     QVERIFY(Snapshot(folder.QPath()).count("F2") && Snapshot(folder.QPath()).count("f3"));
 }
 
-void RenamePassTest::blankNameEndsTheWalk()
+void RenamePassTest::blankNameRenamesNothing()
 {
     Folder folder;
     for (const char* name : {"a0.txt", "a1.txt", "a2.txt", "a3.txt", "4.txt", "a5.txt"})
         folder.AddFile(name);
+    const auto before = Snapshot(folder.QPath());
     std::vector<RenameItem> rows = folder.Rows({"a0.txt", "a1.txt", "a2.txt", "a3.txt", "4.txt", "a5.txt"});
     RenamePassSettings settings;
     settings.fileRules.remnum = true;
     settings.fileRules.textadd = true;
     settings.fileRules.text = "";
     CountingProgress progress;
-    // a0 -> a, then a1 -> a is refused (taken); the digits-only name of row 4 comes out blank.
+    // The digits-only name of row 4 comes out blank: the pass refuses before the disk is touched,
+    // though rows 0 to 3 come first.
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(result.end, RenamePassResult::End::BlankName);
-    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a.txt", "", "", "", "", ""}));
-    QCOMPARE(Column(rows, RenameItem::Org), (Names{"a0.txt", "a1.txt", "a2.txt", "a3.txt", "", ""}));
-    QCOMPARE(result.failures.count, 3);
-    QCOMPARE(result.failures.firstReason, std::string("File exists"));
-    QCOMPARE(Snapshot(folder.QPath()).at("a.txt"), std::string("content of a0.txt"));
-    QCOMPARE(Snapshot(folder.QPath()).at("a1.txt"), std::string("content of a1.txt"));
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "", "", "", "", ""}));
+    QCOMPARE(Column(rows, RenameItem::Org), (Names{"", "", "", "", "", ""}));
+    QCOMPARE(result.handled, 0);
+    QCOMPARE(Snapshot(folder.QPath()), before);
 }
 
 // Only a whole name of "." or ".." (or an empty base name) is blank; dots in a longer name are
@@ -330,14 +359,15 @@ void RenamePassTest::dotNames()
     settings.fileRules.textreptext = "x";
     settings.fileRules.textreptextw = replacement.toStdString();
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(result.end, expected.isEmpty() ? RenamePassResult::End::BlankName : RenamePassResult::End::Completed);
     QCOMPARE(QString::fromStdString(rows[0][RenameItem::NewName]), expected);
     QVERIFY(Snapshot(folder.QPath()).count(expected.isEmpty() ? name.toStdString() : expected.toStdString()));
 }
 
-void RenamePassTest::slashInNameEndsTheWalk()
+void RenamePassTest::slashInNameRenamesNothing()
 {
     Folder folder;
     for (const char* name : {"a", "b-c"})
@@ -348,11 +378,12 @@ void RenamePassTest::slashInNameEndsTheWalk()
     settings.fileRules.textreptext = "-";
     settings.fileRules.textreptextw = "/";
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(result.end, RenamePassResult::End::SlashInName);
-    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a", ""}));
-    QCOMPARE(Column(rows, RenameItem::Org), (Names{"a", ""}));
+    QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", ""}));
+    QCOMPARE(Column(rows, RenameItem::Org), (Names{"", ""}));
 }
 
 void RenamePassTest::renamedRowsAreSkipped()
@@ -368,8 +399,9 @@ void RenamePassTest::renamedRowsAreSkipped()
     settings.fileRules.counter = true;
     settings.fileRules.countlen = "2";
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"a10", "b2", "c12"}));
     QCOMPARE(Snapshot(folder.QPath()).at("b2"), std::string("content of b2"));
 }
@@ -385,8 +417,9 @@ void RenamePassTest::refusedMoveClaimsNoName()
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 2, "Permission denied");
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, ops, progress, result);
+    PlanAndPerform(rows, settings, ops, progress, log, result);
     QCOMPARE(result.end, RenamePassResult::End::Completed);
     QCOMPARE(result.failures.count, 1);
     QCOMPARE(result.failures.firstReason, std::string("Permission denied"));
@@ -407,23 +440,24 @@ void RenamePassTest::undoRestoresAChain()
     settings.fileRules.textreptext = "a";
     settings.fileRules.textreptextw = "z";
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     rows[1][RenameItem::NewName].clear();
     settings.fileRules.textreptext = "b";
     settings.fileRules.textreptextw = "a";
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"z", "a"}));
 
     UndoPassResult undo;
-    UndoRows(rows, true, SystemFileOps(), progress, undo);
+    UndoRows(rows, log, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 2);
     QCOMPARE(undo.failures.count, 0);
     const auto files = Snapshot(folder.QPath());
     QCOMPARE(files.at("a"), std::string("content of a"));
     QCOMPARE(files.at("b"), std::string("content of b"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", ""}));
-    UndoRows(rows, true, SystemFileOps(), progress, undo);
+    UndoRows(rows, log, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.handled, 0);
 }
 
@@ -436,16 +470,17 @@ void RenamePassTest::undoFailureKeepsTheRow()
     RenamePassSettings settings;
     settings.fileRules.upper = true;
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult result;
-    RenameRows(rows, settings, SystemFileOps(), progress, result);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, result);
     FakeFileOps ops;
     ops.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");  // the last row goes first
     UndoPassResult undo;
-    UndoRows(rows, true, ops, progress, undo);
+    UndoRows(rows, log, true, ops, progress, undo);
     QCOMPARE(undo.failures.count, 1);
     QCOMPARE(undo.failures.firstReason, std::string("Device or resource busy"));
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"", "Y"}));
-    UndoRows(rows, true, SystemFileOps(), progress, undo);
+    UndoRows(rows, log, true, SystemFileOps(), progress, undo);
     QCOMPARE(undo.failures.count, 0);
     QCOMPARE(Snapshot(folder.QPath()).count("y"), std::size_t(1));
 }
@@ -463,14 +498,15 @@ void RenamePassTest::countsSurviveAnError()
     FakeFileOps refuseFirst;
     refuseFirst.FailCall(FakeFileOps::Op::MoveFile, 1, "Permission denied");
     CountingProgress progress;
+    RenameLog log;
     RenamePassResult renamed;
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RenameRows(rows, settings, refuseFirst, progress, renamed));
-    QCOMPARE(renamed.handled, 1);
-    QCOMPARE(renamed.failures.count, 1);
-    QCOMPARE(renamed.failures.firstNames, (Names{"x"}));
+    // Every name is computed before the disk is touched: the error leaves all rows alone.
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, PlanAndPerform(rows, settings, refuseFirst, progress, log, renamed));
+    QCOMPARE(refuseFirst.Calls(FakeFileOps::Op::MoveFile), 0);
+    QCOMPARE(Column(rows, RenameItem::Org), (Names{"", "", ""}));
 
     rows[1][RenameItem::Created] = "01/02/2009";
-    RenameRows(rows, settings, SystemFileOps(), progress, renamed);
+    PlanAndPerform(rows, settings, SystemFileOps(), progress, log, renamed);
     QCOMPARE(Column(rows, RenameItem::NewName), (Names{"X", "Y", "Z"}));
 
     Folder target;
@@ -487,7 +523,7 @@ void RenamePassTest::countsSurviveAnError()
     undoFails.FailCall(FakeFileOps::Op::MoveFile, 1, "Device or resource busy");
     ThrowingProgress undoEnds(2);
     UndoPassResult undone;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, UndoRows(rows, true, undoFails, undoEnds, undone));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, UndoRows(rows, log, true, undoFails, undoEnds, undone));
     QCOMPARE(undone.handled, 2);
     QCOMPARE(undone.failures.count, 1);
     QCOMPARE(undone.failures.firstNames, (Names{"Z"}));
@@ -627,19 +663,87 @@ void RenamePassTest::m3uBytes()
     QCOMPARE(leftOut, (std::vector<std::size_t>{1, 2, 4}));
 }
 
-// Rules that make names collide (counters that shift names onto each other, swaps of letters,
-// replacements that map two names onto one) over a small folder; whatever the system refuses,
-// no file is lost or overwritten, each file bears its original name or its row's "New Name",
-// and undo gives every original name back.
+namespace {
+
+// Rules that make names collide or trade places. Counters over a list of "a1" to "ak" alone
+// permute their names (start 1: swaps and rotations) or shift them onto each other's (chains).
+void ChooseRules(QRandomGenerator& random, bool numbered, RenamePassSettings& settings)
+{
+    settings = {};
+    settings.start = static_cast<std::int32_t>(random.bounded(3));
+    RenameRules& rules = settings.fileRules;
+    switch (numbered && random.bounded(3) > 0 ? 0 : random.bounded(5)) {
+    case 0:
+        rules.remnum = true;
+        rules.counter = true;
+        break;
+    case 1:  // a swap of letters
+        rules.textrep = true;
+        rules.textreptext = random.bounded(2) ? "a" : "b";
+        rules.textreptextw = rules.textreptext == "a" ? "b" : "a";
+        rules.textrepall = true;
+        break;
+    case 2:  // two names onto one
+        rules.remalpha = true;
+        break;
+    case 3:
+        rules.upper = true;
+        break;
+    default:
+        rules.remall = true;  // blank names: the pass refuses
+        break;
+    }
+}
+
+// A pass with a refused step now and then, anywhere in a chain or a cycle, and a Stop now and
+// then; then every file bears its original name or its row's "New Name" with its own content,
+// and none a temporary name.
+void PassAndCheck(QRandomGenerator& random, bool numbered, std::vector<RenameItem>& rows, const QString& folder,
+                  RenameLog& log)
+{
+    RenamePassSettings settings;
+    ChooseRules(random, numbered, settings);
+    FakeFileOps ops;
+    if (random.bounded(2) == 0)
+        ops.FailCall(FakeFileOps::Op::MoveFile, 1 + static_cast<int>(random.bounded(static_cast<quint32>(rows.size()) + 2)),
+                     "Permission denied");
+    CountingProgress progress(random.bounded(4) == 0 ? random.bounded(static_cast<quint32>(rows.size())) : SIZE_MAX);
+    RenamePassResult result;
+    const std::size_t entries = Snapshot(folder).size();
+    PlanAndPerform(rows, settings, ops, progress, log, result);
+
+    const auto after = Snapshot(folder);
+    QCOMPARE(after.size(), entries);
+    for (const auto& [name, content] : after)
+        QVERIFY2(!IsTemporaryName(name), name.c_str());
+    for (const RenameItem& row : rows) {
+        const std::string& newName = row[RenameItem::NewName];
+        const std::string bearer = newName.empty() ? row[RenameItem::OriginalName] : newName;
+        QVERIFY2(after.count(bearer), bearer.c_str());
+        QCOMPARE(after.at(bearer), "content of " + row[RenameItem::OriginalName]);
+    }
+}
+
+} // namespace
+
+// Two passes over a small folder, then undo from a shuffled list: whatever the system refused,
+// no file is lost or overwritten, and undo gives the folder back byte for byte.
 void RenamePassTest::randomizedSafety()
 {
     QRandomGenerator random(20261210);
-    const std::vector<std::string> pool = {"a1", "a2", "b1", "b2", "1", "2", "12", "ab", "ba", "a1.txt", "b1.txt", "A1"};
-    for (int run = 0; run < 300; ++run) {
+    const std::vector<std::string> pool = {"a1", "a2", "a3", "a4", "b1", "b2", "1", "2", "12", "ab", "ba",
+                                           "a1.txt", "b1.txt", "A1"};
+    for (int run = 0; run < 600; ++run) {
         Folder folder;
+        const bool numbered = random.bounded(2) == 0;
         std::vector<std::string> names = pool;
+        if (numbered) {
+            names.clear();
+            for (quint32 k = 2 + random.bounded(6); k > 0; --k)
+                names.push_back("a" + std::to_string(k));
+        }
         std::shuffle(names.begin(), names.end(), std::mt19937(random.generate()));
-        names.resize(4 + random.bounded(5));
+        names.resize(std::min<std::size_t>(names.size(), 4 + random.bounded(6)));
         std::vector<RenameItem> rows;
         for (const std::string& name : names) {
             folder.AddFile(name);
@@ -647,51 +751,21 @@ void RenamePassTest::randomizedSafety()
         }
         const auto before = Snapshot(folder.QPath());
 
-        RenamePassSettings settings;
-        settings.start = static_cast<std::int32_t>(random.bounded(3));
-        RenameRules& rules = settings.fileRules;
-        switch (random.bounded(5)) {
-        case 0:  // counters that shift names onto their neighbours' names
-            rules.remnum = true;
-            rules.counter = true;
-            break;
-        case 1:  // a swap of letters
-            rules.textrep = true;
-            rules.textreptext = random.bounded(2) ? "a" : "b";
-            rules.textreptextw = rules.textreptext == "a" ? "b" : "a";
-            rules.textrepall = true;
-            break;
-        case 2:  // two names onto one
-            rules.remalpha = true;
-            break;
-        case 3:
-            rules.upper = true;
-            break;
-        default:
-            rules.remall = true;  // blank names end the walk
-            break;
-        }
-        FakeFileOps ops;
-        if (random.bounded(3) == 0)
-            ops.FailCall(FakeFileOps::Op::MoveFile, 1 + static_cast<int>(random.bounded(4)), "Permission denied");
-        CountingProgress progress(random.bounded(4) == 0 ? random.bounded(static_cast<quint32>(rows.size())) : SIZE_MAX);
-        RenamePassResult result;
-        RenameRows(rows, settings, ops, progress, result);
+        RenameLog log;
+        PassAndCheck(random, numbered, rows, folder.QPath(), log);
+        PassAndCheck(random, numbered, rows, folder.QPath(), log);
+        if (QTest::currentTestFailed())
+            return;
 
-        const auto after = Snapshot(folder.QPath());
-        QCOMPARE(after.size(), before.size());
-        for (const RenameItem& row : rows) {
-            const std::string& newName = row[RenameItem::NewName];
-            const std::string bearer = newName.empty() ? row[RenameItem::OriginalName] : newName;
-            QVERIFY2(after.count(bearer), bearer.c_str());
-            QCOMPARE(after.at(bearer), "content of " + row[RenameItem::OriginalName]);
-        }
-
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(random.generate()));
         CountingProgress unlimited;
         UndoPassResult undo;
-        UndoRows(rows, true, SystemFileOps(), unlimited, undo);
+        UndoRows(rows, log, true, SystemFileOps(), unlimited, undo);
         QCOMPARE(undo.failures.count, 0);
         QCOMPARE(Snapshot(folder.QPath()), before);
+        QVERIFY(log.groups.empty());
+        for (const RenameItem& row : rows)
+            QVERIFY(!row.IsDone());
     }
 }
 

@@ -347,58 +347,31 @@ private slots:
         QCOMPARE(Lines(Snapshot(m_root)), Lines(before));
     }
 
-    void existence_data()
+    // One listing gives every name and whether it is a folder: a link counts as what it points
+    // to, a dangling link as a file, since its name is taken all the same.
+    void readFolderNames()
     {
-        QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<bool>("folder");
-        QTest::addColumn<bool>("file");
-
-        QTest::newRow("folder") << "folder"_ba << true << false;
-        QTest::newRow("file") << "file"_ba << false << true;
-        QTest::newRow("link to a folder") << "link to folder"_ba << true << false;
-        QTest::newRow("link to a file") << "link to file"_ba << false << true;
-        QTest::newRow("dangling link") << "dangling"_ba << false << true;
-        QTest::newRow("missing") << "missing"_ba << false << false;
-    }
-
-    void existence()
-    {
-        QFETCH(QByteArray, name);
-        QFETCH(bool, folder);
-        QFETCH(bool, file);
         QCOMPARE(::mkdir((m_root + "folder").c_str(), 0755), 0);
         WriteFile(m_root + "file", "file");
+        WriteFile(m_root + "caf\xc3\xa9 \xff", "bytes that are not UTF-8");
         QCOMPARE(::symlink("folder", (m_root + "link to folder").c_str()), 0);
         QCOMPARE(::symlink("file", (m_root + "link to file").c_str()), 0);
         QCOMPARE(::symlink("nowhere", (m_root + "dangling").c_str()), 0);
 
-        QCOMPARE(SystemFileOps().FolderExists(m_root + name.toStdString()), folder);
-        QCOMPARE(SystemFileOps().FileExists(m_root + name.toStdString()), file);
-    }
+        const FolderNames names = SystemFileOps().ReadFolderNames(m_root);
+        QVERIFY(names.readable);
+        QVERIFY(!names.ignoresCase);
+        std::map<std::string, bool> entries;
+        for (const FolderEntry& entry : names.entries)
+            entries[entry.name] = entry.isFolder;
+        QCOMPARE(names.entries.size(), entries.size());
+        const std::map<std::string, bool> expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
+            {"link to folder", true}, {"link to file", false}, {"dangling", false}};
+        QVERIFY(entries == expected);
 
-    void samePathIgnoringCase_data()
-    {
-        QTest::addColumn<QByteArray>("a");
-        QTest::addColumn<QByteArray>("b");
-        QTest::addColumn<bool>("same");
-
-        QTest::newRow("equal") << "/home/me/Trip"_ba << "/home/me/Trip"_ba << true;
-        QTest::newRow("empty") << ""_ba << ""_ba << true;
-        QTest::newRow("ASCII case") << "/home/me/Trip"_ba << "/HOME/ME/tRIP"_ba << true;
-        QTest::newRow("one longer") << "/home/me/Trip"_ba << "/home/me/Trip/"_ba << false;
-        QTest::newRow("double slash") << "/home//me"_ba << "/home/me"_ba << false;
-        QTest::newRow("punctuation 32 apart") << "[@]"_ba << "{`}"_ba << false;
-        QTest::newRow("UTF-8 letters") << "/caf\xc3\xa9"_ba << "/CAF\xc3\x89"_ba << false;
-        QTest::newRow("bytes 32 apart above ASCII") << "\xe9"_ba << "\xc9"_ba << false;
-    }
-
-    void samePathIgnoringCase()
-    {
-        QFETCH(QByteArray, a);
-        QFETCH(QByteArray, b);
-        QFETCH(bool, same);
-        QCOMPARE(SamePathIgnoringCase(a.toStdString(), b.toStdString()), same);
-        QCOMPARE(SamePathIgnoringCase(b.toStdString(), a.toStdString()), same);
+        const FolderNames missing = SystemFileOps().ReadFolderNames(m_root + "missing/");
+        QVERIFY(!missing.readable);
+        QVERIFY(missing.entries.empty());
     }
 
     void fakeFailsTheChosenCall()

@@ -3,14 +3,16 @@
 #include "platform/FileOps.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 // The real file operations, except that chosen calls fail with a given reason and leave the disk
-// untouched, as a refusal by the system would.
+// untouched, as a refusal by the system would (a failed folder read finds the folder unreadable),
+// and that chosen folders can be reported as ignoring letter case.
 class FakeFileOps final : public FileOps {
 public:
-    enum class Op { MoveFile, ShellRename, ShellCopy };
+    enum class Op { MoveFile, ShellRename, ShellCopy, ReadFolderNames };
 
     // Fails the nth call (counted from 1) of op; may be called for several calls.
     void FailCall(Op op, int nth, std::string reason)
@@ -19,6 +21,9 @@ public:
     }
 
     int Calls(Op op) const { return m_calls[Index(op)]; }
+
+    // folder ends with "/", as ReadFolderNames is given it.
+    void IgnoreCaseIn(std::string folder) { m_ignoringCase.insert(std::move(folder)); }
 
     FileStatus MoveFile(const std::string& from, const std::string& to) override
     {
@@ -32,8 +37,14 @@ public:
     {
         return Run(Op::ShellCopy, [&] { return SystemFileOps().ShellCopy(from, to); });
     }
-    bool FolderExists(const std::string& path) override { return SystemFileOps().FolderExists(path); }
-    bool FileExists(const std::string& path) override { return SystemFileOps().FileExists(path); }
+    FolderNames ReadFolderNames(const std::string& folder) override
+    {
+        if (Failing(Op::ReadFolderNames))
+            return {};
+        FolderNames names = SystemFileOps().ReadFolderNames(folder);
+        names.ignoresCase = names.ignoresCase || m_ignoringCase.contains(folder);
+        return names;
+    }
 
 private:
     struct Failure {
@@ -44,17 +55,26 @@ private:
 
     static std::size_t Index(Op op) { return static_cast<std::size_t>(op); }
 
-    template <typename Real>
-    FileStatus Run(Op op, Real real)
+    // Counts a call of op; the failure chosen for it, if any.
+    const Failure* Failing(Op op)
     {
         const int call = ++m_calls[Index(op)];
         for (const Failure& failure : m_failures) {
             if (failure.op == op && failure.nth == call)
-                return {false, failure.reason};
+                return &failure;
         }
+        return nullptr;
+    }
+
+    template <typename Real>
+    FileStatus Run(Op op, Real real)
+    {
+        if (const Failure* failure = Failing(op))
+            return {false, failure->reason};
         return real();
     }
 
-    std::array<int, 3> m_calls{};
+    std::array<int, 4> m_calls{};
     std::vector<Failure> m_failures;
+    std::set<std::string> m_ignoringCase;
 };
