@@ -118,7 +118,7 @@ private:
         std::string temporary;
         for (const std::size_t row : m_order) {
             if (cycle && m_moves.empty()) {
-                temporary = TemporaryNameBeside(PendingPath(row));
+                temporary = MovingNameBeside(PendingPath(row));
                 m_moves.push_back({PresentPath(row), temporary, kNoRow});
             } else {
                 m_moves.push_back({PresentPath(row), PendingPath(row), row});
