@@ -23,7 +23,7 @@ public:
         , m_log(log)
         , m_result(result)
         , m_waiter(rows.size(), kNoRow)
-        , m_handled(rows.size(), false)
+        , m_visited(rows.size(), false)
     {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (Planned(i).status == PlanStatus::Ok && Planned(i).holder != kNoRow)
@@ -34,7 +34,7 @@ public:
     void Run()
     {
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            if (m_handled[i])
+            if (m_visited[i])
                 continue;
             if (!m_progress.Continue()) {
                 m_result.end = RenamePassResult::End::Stopped;
@@ -73,7 +73,7 @@ private:
 
     void Advance(std::size_t row)
     {
-        m_handled[row] = true;
+        m_visited[row] = true;
         m_progress.Advance(m_advanced++);
     }
 
@@ -118,7 +118,7 @@ private:
         std::string temporary;
         for (const std::size_t row : m_order) {
             if (cycle && m_moves.empty()) {
-                temporary = TemporaryNameBeside(PendingPath(row));
+                temporary = MovingNameBeside(PendingPath(row));
                 m_moves.push_back({PresentPath(row), temporary, kNoRow});
             } else {
                 m_moves.push_back({PresentPath(row), PendingPath(row), row});
@@ -175,7 +175,7 @@ private:
         std::sort(failed.begin(), failed.end());
         for (const std::size_t row : failed) {
             m_result.failures.Note(m_rows[row][RenameItem::OriginalName], reason);
-            if (!m_handled[row]) {
+            if (!m_visited[row]) {
                 m_rows[row][RenameItem::Org] = m_rows[row][RenameItem::OriginalName];
                 ++m_result.handled;
                 Advance(row);
@@ -191,7 +191,7 @@ private:
     RenameLog& m_log;
     RenamePassResult& m_result;
     std::vector<std::size_t> m_waiter;
-    std::vector<bool> m_handled;
+    std::vector<bool> m_visited;
     std::vector<std::size_t> m_order;  // the group at hand
     std::vector<Move> m_moves;
     std::size_t m_advanced = 0;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kPrefix = ".quillmark-";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kMovingSuffix = ".mov";
 constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t kRandomLength = 8;
 
@@ -37,6 +38,18 @@ bool BeforeProcessStart(const timespec& time)
         || (time.tv_sec == kProcessStart.tv_sec && time.tv_nsec < kProcessStart.tv_nsec);
 }
 
+std::string FreshNameBeside(const std::string& path, std::string_view suffix)
+{
+    static std::mt19937 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+    std::string name = FolderOf(path);
+    name += kPrefix;
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        name += kLetters[letter(engine)];
+    name += suffix;
+    return name;
+}
+
 } // namespace
 
 bool IsTemporaryName(std::string_view name)
@@ -51,14 +64,12 @@ bool IsTemporaryName(std::string_view name)
 
 std::string TemporaryNameBeside(const std::string& path)
 {
-    static std::mt19937 engine{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
-    std::string name = FolderOf(path);
-    name += kPrefix;
-    for (std::size_t i = 0; i < kRandomLength; ++i)
-        name += kLetters[letter(engine)];
-    name += kSuffix;
-    return name;
+    return FreshNameBeside(path, kSuffix);
+}
+
+std::string MovingNameBeside(const std::string& path)
+{
+    return FreshNameBeside(path, kMovingSuffix);
 }
 
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& name)

@@ -15,6 +15,12 @@ bool IsTemporaryName(std::string_view name);
 // takes it settles a clash with a name already there.
 std::string TemporaryNameBeside(const std::string& path);
 
+// A fresh name beside `path` for one of the user's items on its way to another name of its own
+// (a change of letter case alone, a cycle of renames): ".quillmark-" + 8 letters or digits +
+// ".mov", as short. It is never removed as stale: the item under it is the user's, and the pass
+// or its record brings it back.
+std::string MovingNameBeside(const std::string& path);
+
 // Creates a new file under a fresh temporary name beside `path` with O_EXCL, trying further
 // names while one is taken. Returns the open descriptor and sets `name`, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& name);
