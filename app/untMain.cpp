@@ -1,5 +1,6 @@
 #include "app/untMain.h"
 
+#include "app/ElidedText.h"
 #include "app/ErrorDisplay.h"
 #include "app/RuleTab.h"
 #include "app/Skin.h"
@@ -32,12 +33,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -73,6 +79,17 @@ void MakeReportList(QTableView* view)
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->horizontalHeader()->setStretchLastSection(false);
+    view->horizontalHeader()->setSortIndicatorShown(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setItemDelegate(new ElidedCellDelegate(Qt::ElideRight, view));
+}
+
+// The header's arrow follows the model's order, never the header's own flip on a click.
+template <typename Model>
+void ShowSortIndicator(QTableView* view, const Model& model)
+{
+    view->horizontalHeader()->setSortIndicator(model.SortedColumn(),
+                                               model.SortedAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void SetColumnWidths(QTableView* view, std::initializer_list<int> widths)
@@ -102,6 +119,8 @@ TfrmMain::TfrmMain(std::unique_ptr<DesktopShell> shell, QWidget* parent)
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Quillmark"));
     resize(1368, 608);
+    if (const QScreen* shown = screen())
+        resize(size().boundedTo(shown->availableGeometry().size()));
     ApplySkin();
 
     m_renamed = new RenamedModel(this);
@@ -129,6 +148,7 @@ TfrmMain::TfrmMain(std::unique_ptr<DesktopShell> shell, QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addWidget(bottomStrip);
     setCentralWidget(central);
+    Named(statusBar(), "sbStatus")->setSizeGripEnabled(false);
 
     ConfigureFileList();
     ConfigureRenameList();
@@ -149,8 +169,8 @@ TfrmMain::~TfrmMain()
 
 QWidget* TfrmMain::BuildLeftPanel()
 {
+    // No narrower than its buttons, whose captions stay whole.
     auto* panel = Named(new QWidget, "pnlLeft");
-    panel->setMinimumWidth(200);
 
     auto* treeLabel = new QLabel(QStringLiteral("Folder Tree:"));
     QFont bold = treeLabel->font();
@@ -178,7 +198,7 @@ QWidget* TfrmMain::BuildLeftPanel()
     mode->addWidget(m_rbShowFolders);
     mode->addStretch();
 
-    m_cboFilter = Named(new QComboBox, "cboFilter");
+    m_cboFilter = Named(new ElidedComboBox, "cboFilter");
     for (const std::string_view filter : kFilterTexts)
         m_cboFilter->addItem(QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())));
     m_cboFilter->setCurrentIndex(0);
@@ -235,10 +255,19 @@ QWidget* TfrmMain::BuildRightPanel()
     m_lblPlanStatus = Named(new QLabel, "lblPlanStatus");
     m_lblPlanStatus->setTextFormat(Qt::PlainText);
 
+    // The option pages scroll sideways on a narrow screen rather than widen the window.
+    auto* options = Named(new QScrollArea, "saParam");
+    options->setWidget(m_pcParam);
+    options->setWidgetResizable(true);
+    options->setFrameShape(QFrame::NoFrame);
+    options->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    options->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    options->setFixedHeight(m_pcParam->sizeHint().height() + options->horizontalScrollBar()->sizeHint().height());
+
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(5, 3, 5, 5);
     layout->setSpacing(5);
-    layout->addWidget(m_pcParam);
+    layout->addWidget(options);
     layout->addWidget(BuildPreviewGroup());
     layout->addWidget(m_lvwRenamed, 1);
     layout->addWidget(m_lblPlanStatus);
@@ -270,7 +299,10 @@ void TfrmMain::ConfigureFileList()
     m_lvwFiles->setDragDropMode(QAbstractItemView::DragOnly);
     SetColumnWidths(m_lvwFiles, {150, 120, 80, 80, 0, 80, 80});
     connect(m_lvwFiles->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { m_files->Sort(column); });
+            [this](int column) {
+                m_files->Sort(column);
+                ShowSortIndicator(m_lvwFiles, *m_files);
+            });
     connect(m_lvwFiles, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popLeft->popup(m_lvwFiles->viewport()->mapToGlobal(at)); });
 }
@@ -293,6 +325,9 @@ void TfrmMain::ConfigureRenameList()
 {
     m_lvwRenamed->setModel(m_renamed);
     MakeReportList(m_lvwRenamed);
+    m_lvwRenamed->horizontalHeader()->setStretchLastSection(true);
+    // Subfolders of one tree differ near their end.
+    m_lvwRenamed->setItemDelegateForColumn(RenameItem::Path, new ElidedCellDelegate(Qt::ElideMiddle, m_lvwRenamed));
     m_lvwRenamed->setAcceptDrops(true);
     m_lvwRenamed->setDragDropMode(QAbstractItemView::DropOnly);
     m_lvwRenamed->setDropIndicatorShown(false);
@@ -312,6 +347,7 @@ void TfrmMain::ConfigureRenameList()
             [this](int column) {
                 if (!m_passRunning && column != RenamedModel::kPreviewColumn)
                     m_renamed->Sort(column);
+                ShowSortIndicator(m_lvwRenamed, *m_renamed);
             });
     connect(m_lvwRenamed->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmMain::OnRenamedSelectionChanged);
@@ -382,6 +418,7 @@ void TfrmMain::RefreshPlan()
     // A pass changes the rows under the preview; its end starts it again.
     if (m_passRunning)
         return;
+    m_doneShown = false;
     if (m_renamed->Rows().empty()) {
         m_livePreview->Refresh({});
         return;
@@ -399,6 +436,19 @@ void TfrmMain::RefreshPlan()
 void TfrmMain::ShowPlanStatus()
 {
     m_lblPlanStatus->setText(QString::fromStdString(PlanSummary(m_renamed->ShownPlan(), m_rbShowFiles->isChecked())));
+    if (!m_doneShown)
+        statusBar()->showMessage(m_lblPlanStatus->text());
+}
+
+void TfrmMain::ShowDone(const QString& text)
+{
+    m_doneShown = true;
+    statusBar()->showMessage(text);
+}
+
+QString TfrmMain::Counted(qsizetype count, const char* one, const char* many)
+{
+    return QLocale().toString(count) + u' ' + QLatin1StringView(count == 1 ? one : many);
 }
 
 void TfrmMain::SetSampleName(const std::string& name)
@@ -553,4 +603,5 @@ void TfrmMain::RenameTags()
                     QString::fromStdString(FailureMessage("Some MP3 tags could not be written", result.failures, result.handled, "files")));
     if (error)
         std::rethrow_exception(error);
+    ShowDone(QStringLiteral("Wrote tags into ") + Counted(result.handled - result.failures.count, "file", "files"));
 }

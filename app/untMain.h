@@ -140,6 +140,7 @@ private:
     void AddAllFiles();
     void AddFolderFiles();
     void AddAllClicked();
+    void ShowAdded(std::size_t rowsBefore);
 
     void SetSampleName(const std::string& name);
     void RefreshPreviewGuarded();
@@ -147,6 +148,10 @@ private:
     // they are now; an error goes to that line, never to a message box.
     void RefreshPlan();
     void ShowPlanStatus();
+    // The status bar says what the last command did, until the rules or the list change.
+    void ShowDone(const QString& text);
+    // "1 file", "5,000 files".
+    static QString Counted(qsizetype count, const char* one, const char* many);
     void OnRenamedSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
     // The sample name while the rename list has no row to show.
@@ -163,6 +168,7 @@ private:
     bool m_passRunning = false;
     bool m_closeAfterPass = false;
     bool m_treeChangedByPress = false;
+    bool m_doneShown = false;  // the status bar holds a command's result, not the plan's summary
     int m_listing = 0;  // the number of the latest listing; an older one stops
     std::string m_sampleName;  // exact bytes; lblOldName shows them
 
@@ -193,6 +199,7 @@ private:
     QMenu* m_popLeft = nullptr;
     QWidget* m_btnRenTag = nullptr;
     QFileDialog* m_dlgSave = nullptr;
+    QString m_copyFolder;  // the copy dialog's last choice
 
     QAction* m_actRename = nullptr;
     QAction* m_actUndoRen = nullptr;

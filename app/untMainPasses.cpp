@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLocale>
 #include <QProgressBar>
@@ -165,6 +166,10 @@ void TfrmMain::RenameFiles()
     if (!AcceptConflicts(plan))
         return;
 
+    const auto doneRows = [&rows] { return std::count_if(rows.begin(), rows.end(), [](const RenameItem& row) { return row.IsDone(); }); };
+    const auto doneBefore = doneRows();
+    QElapsedTimer clock;
+    clock.start();
     RenamePassResult result;
     std::exception_ptr error;
     {
@@ -181,6 +186,11 @@ void TfrmMain::RenameFiles()
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
     if (error)
         std::rethrow_exception(error);
+    const QString seconds = QLocale().toString(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1);
+    ShowDone(QStringLiteral("Renamed %1 in %2 s")
+                 .arg(settings.filesMode ? Counted(doneRows() - doneBefore, "file", "files")
+                                         : Counted(doneRows() - doneBefore, "folder", "folders"),
+                      seconds));
 }
 
 void TfrmMain::UndoRename()
@@ -208,6 +218,8 @@ void TfrmMain::UndoRename()
     WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
     if (error)
         std::rethrow_exception(error);
+    if (result.handled > 0)
+        ShowDone(QStringLiteral("Undid ") + Counted(result.handled - result.failures.count, "rename", "renames"));
 }
 
 void TfrmMain::CopyRenamed()
@@ -228,11 +240,13 @@ void TfrmMain::CopyRenamed()
     browFold.setObjectName(QStringLiteral("browFold"));
     browFold.setFileMode(QFileDialog::Directory);
     browFold.setOption(QFileDialog::ShowDirsOnly);
+    browFold.setDirectory(m_copyFolder.isEmpty() ? QFile::decodeName(QByteArray::fromStdString(TreeFolderPath())) : m_copyFolder);
     if (browFold.exec() != QDialog::Accepted || browFold.selectedFiles().isEmpty())
         return;
     QString target = browFold.selectedFiles().constFirst();
     if (target.trimmed().isEmpty())
         return;
+    m_copyFolder = target;
     if (!target.endsWith(u'/'))
         target += u'/';
 
@@ -257,9 +271,12 @@ void TfrmMain::CopyRenamed()
         std::rethrow_exception(error);
     if (!interrupted && result.failures.count == 0)
         Warn(this, QStringLiteral("Files copied to ") + target + QStringLiteral(" successfully !"));
+    if (!interrupted)
+        ShowDone(QStringLiteral("Copied %1 to %2").arg(Counted(result.copied, "file", "files"), target));
 }
 
-// The save dialog keeps the file name of its last confirmed use, whichever export chose it.
+// The save dialog keeps the file name of its last confirmed use, whichever export chose it; its
+// first use starts in the tree's folder.
 QString TfrmMain::AskSaveTarget(const QString& filter, const QString& suffix)
 {
     if (!m_dlgSave) {
@@ -267,6 +284,7 @@ QString TfrmMain::AskSaveTarget(const QString& filter, const QString& suffix)
         m_dlgSave->setObjectName(QStringLiteral("dlgSave"));
         m_dlgSave->setAcceptMode(QFileDialog::AcceptSave);
         m_dlgSave->setFileMode(QFileDialog::AnyFile);
+        m_dlgSave->setDirectory(QFile::decodeName(QByteArray::fromStdString(TreeFolderPath())));
     }
     m_dlgSave->setNameFilter(filter);
     m_dlgSave->setDefaultSuffix(suffix);
@@ -295,6 +313,7 @@ void TfrmMain::SaveCsv()
     WriteOrThrow(EncodedPath(target), [&](const TextOutput& output) {
         WriteCsv(m_renamed->Rows(), now, month, output, progress);
     });
+    ShowDone(QStringLiteral("Saved the list to ") + target);
 }
 
 namespace {
@@ -342,4 +361,5 @@ void TfrmMain::SaveM3u()
     }
     if (!leftOut.empty())
         Warn(this, LeftOutText(m_renamed->Rows(), leftOut));
+    ShowDone(QStringLiteral("Saved the playlist to ") + target);
 }

@@ -205,6 +205,7 @@ void TfrmMain::AddListRows(bool selectedOnly)
     for (const FileEntry& entry : listed)
         entries.push_back(&entry);
 
+    const std::size_t rowsBefore = m_renamed->Rows().size();
     std::vector<RenameItem> rows;
     {
         if (!selectedOnly)
@@ -222,6 +223,7 @@ void TfrmMain::AddListRows(bool selectedOnly)
         AddFileRows(entries, TreeFolderPath(), TagReaderForAdding(), progress, rows);
     }
     SampleFromList();
+    ShowAdded(rowsBefore);
 }
 
 void TfrmMain::AddSelectedFiles()
@@ -244,6 +246,7 @@ void TfrmMain::AddFolderFiles()
                     QStringLiteral("Please remove all the previously renamed files first (use \"Clear List\" toolbar button) !"));
         return;
     }
+    const std::size_t rowsBefore = m_renamed->Rows().size();
     std::vector<RenameItem> rows;
     {
         SetPassRunning(true);
@@ -259,6 +262,13 @@ void TfrmMain::AddFolderFiles()
         WalkSubfolders(folder, FileFilter::ForEntry(m_cboFilter->currentIndex()), entered, TagReaderForAdding(), progress, rows);
     }
     SampleFromList();
+    ShowAdded(rowsBefore);
+}
+
+void TfrmMain::ShowAdded(std::size_t rowsBefore)
+{
+    const auto added = static_cast<qsizetype>(m_renamed->Rows().size() - rowsBefore);
+    ShowDone(QStringLiteral("Added ") + (m_rbShowFiles->isChecked() ? Counted(added, "file", "files") : Counted(added, "folder", "folders")));
 }
 
 void TfrmMain::AddAllClicked()

@@ -112,3 +112,17 @@ std::vector<int> RenameSortOrder(const std::vector<RenameItem>& rows, RenameItem
     }
     return order;
 }
+
+std::optional<bool> RenameSortAscending(RenameItem::Column column, bool flag)
+{
+    switch (KindOf(column)) {
+    case KeyKind::Text:
+        return flag;
+    case KeyKind::Date:
+    case KeyKind::Number:
+        return !flag;
+    case KeyKind::None:
+        break;
+    }
+    return std::nullopt;
+}

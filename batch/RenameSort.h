@@ -2,6 +2,7 @@
 
 #include "batch/RenameItem.h"
 
+#include <optional>
 #include <vector>
 
 // The order of the rename list after a header click on column, under the list's sort direction
@@ -13,3 +14,7 @@
 // "Org", "Created" and "Accessed" have no comparison: the order is left as it is.
 std::vector<int> RenameSortOrder(const std::vector<RenameItem>& rows, RenameItem::Column column,
                                  bool flag);
+
+// Whether that order runs from A, the oldest date or the lowest year up; none for the columns
+// with no comparison.
+std::optional<bool> RenameSortAscending(RenameItem::Column column, bool flag);

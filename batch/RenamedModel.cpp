@@ -98,8 +98,12 @@ void RenamedModel::Sort(int column)
     m_sortFlag = !m_sortFlag;
     if (column < 0 || column >= RenameItem::ColumnCount)
         return;
-    const std::vector<int> order =
-        RenameSortOrder(m_rows, static_cast<RenameItem::Column>(column), m_sortFlag);
+    const auto key = static_cast<RenameItem::Column>(column);
+    if (const std::optional<bool> ascending = RenameSortAscending(key, m_sortFlag)) {
+        m_sortedColumn = column;
+        m_sortedAscending = *ascending;
+    }
+    const std::vector<int> order = RenameSortOrder(m_rows, key, m_sortFlag);
     if (!std::is_sorted(order.begin(), order.end()))
         Reorder(order);
 }

@@ -37,6 +37,9 @@ public:
     // Persistent indexes, and so the view's selection, follow their rows.
     void Sort(int column);
     bool SortFlag() const { return m_sortFlag; }
+    // The column the rows were last sorted by (-1: none yet) and whether A comes first.
+    int SortedColumn() const { return m_sortedColumn; }
+    bool SortedAscending() const { return m_sortedAscending; }
 
     // The plan the Preview column shows; a change of the rows' order or number drops it, as it
     // no longer fits them.
@@ -79,6 +82,8 @@ private:
 
     std::vector<RenameItem> m_rows;
     bool m_sortFlag = false;
+    int m_sortedColumn = -1;
+    bool m_sortedAscending = true;
     RenamePlan m_plan;
     RenameLog m_log;
     mutable QIcon m_conflictIcon;

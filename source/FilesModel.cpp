@@ -67,20 +67,27 @@ void FilesModel::Sort(int column)
     m_sortFlag = !m_sortFlag;
     switch (column) {
     case Name:
-        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Name, m_sortFlag));
+        SortBy(column, FilesSortKey::Name, m_sortFlag);
         break;
     case Type:
-        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Type, m_sortFlag));
+        SortBy(column, FilesSortKey::Type, m_sortFlag);
         break;
     case Size:
-        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Size, !m_sortFlag));
+        SortBy(column, FilesSortKey::Size, !m_sortFlag);
         break;
     case ModifiedDate:
-        ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::ModifiedDate, !m_sortFlag));
+        SortBy(column, FilesSortKey::ModifiedDate, !m_sortFlag);
         break;
     default:
         break;
     }
+}
+
+void FilesModel::SortBy(int column, FilesSortKey key, bool ascending)
+{
+    m_sortedColumn = column;
+    m_sortedAscending = ascending;
+    ShowInOrder(SortedShownOrder(m_rows, m_shown, key, ascending));
 }
 
 // Announced as a vertical sort (rows move, columns stay), which lets the selection model save

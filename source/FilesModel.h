@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/FileEntry.h"
+#include "source/FilesSort.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -34,6 +35,10 @@ public:
     // and so the view's selection, follow their rows.
     void Sort(int column);
     bool SortFlag() const { return m_sortFlag; }
+    // The column the rows were last sorted by (-1: none yet) and whether A, the smallest or the
+    // oldest comes first.
+    int SortedColumn() const { return m_sortedColumn; }
+    bool SortedAscending() const { return m_sortedAscending; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,11 +52,14 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
+    void SortBy(int column, FilesSortKey key, bool ascending);
     void ShowInOrder(std::vector<int> shown);
 
     std::vector<FileEntry> m_rows;  // in the order they were appended
     std::vector<int> m_shown;       // m_shown[i]: the index in m_rows of the row shown at i
     bool m_sortFlag = false;
+    int m_sortedColumn = -1;
+    bool m_sortedAscending = true;
     QIcon m_fileIcon;
     QIcon m_folderIcon;
 };
