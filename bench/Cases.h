@@ -16,3 +16,4 @@ CaseResult RenameCase(const BenchContext& context);
 CaseResult UndoCase(const BenchContext& context);
 CaseResult CopyCase(const BenchContext& context);
 CaseResult CsvCase(const BenchContext& context);
+CaseResult M3uCase(const BenchContext& context);

@@ -22,7 +22,7 @@ constexpr NamedCase kCases[] = {
     {"list", ListCase},           {"walk", WalkCase},           {"sort-name", SortNameCase},
     {"sort-size", SortSizeCase}, {"sort-date", SortDateCase}, {"add", AddCase},
     {"rename", RenameCase},       {"undo", UndoCase},           {"copy", CopyCase},
-    {"csv", CsvCase},
+    {"csv", CsvCase},             {"m3u", M3uCase},
 };
 
 constexpr std::size_t kFullSize = 100000;
