@@ -1,8 +1,6 @@
 #include "batch/ListExport.h"
 
-#include "batch/CsvLine.h"
 #include "engine/DateStamp.h"
-#include "platform/OrderedBuild.h"
 #include "platform/PassProgress.h"
 #include "tags/MP3Tag.h"
 
@@ -46,36 +44,63 @@ std::string OnOneLine(std::string text)
     return text;
 }
 
-// A piece of the report: enough rows that handing it on costs little, few enough that the
-// window hears of progress often.
-constexpr std::size_t kRowsPerPiece = 2048;
+void AppendCsvField(std::string& out, std::string_view field)
+{
+    const bool quoted = std::any_of(field.begin(), field.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (!quoted) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The text is handed on in pieces of about this size: one write each, and a list of any length
+// never held whole.
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+void HandOnFull(std::string& text, const TextOutput& output)
+{
+    if (text.size() < kPieceSize)
+        return;
+    output(text);
+    text.clear();
+}
 
 } // namespace
 
 void WriteCsv(const std::vector<RenameItem>& rows, const DateTime& now, std::string_view monthName,
               const TextOutput& output, PassProgress& progress)
 {
-    std::string header = "Quillmark - Renamed Files List ";
-    header += kLineEnd;
-    header += kLineEnd;
-    header += "Date : " + ExportDate(now, monthName);
-    header += kLineEnd;
-    header += kLineEnd;
-    header += "Original Name,New Name,Path,Type,Date";
-    header += kLineEnd;
-    header += kLineEnd;
-    output(header);
+    std::string text = "Quillmark - Renamed Files List ";
+    text += kLineEnd;
+    text += kLineEnd;
+    text += "Date : " + ExportDate(now, monthName);
+    text += kLineEnd;
+    text += kLineEnd;
+    text += "Original Name,New Name,Path,Type,Date";
+    text += kLineEnd;
+    text += kLineEnd;
 
-    // Building the lines costs more than writing them: two threads build, this one writes.
-    const std::size_t pieceCount = (rows.size() + kRowsPerPiece - 1) / kRowsPerPiece;
-    const auto end = [&](std::size_t piece) { return std::min(rows.size(), (piece + 1) * kRowsPerPiece); };
-    std::size_t delivered = 0;
-    BuildInOrder(pieceCount, [&](std::size_t piece, std::string& text) {
-        WriteCsvLines(rows, piece * kRowsPerPiece, end(piece), text);
-    }, [&](std::string_view text) {
-        output(text);
-        progress.Advance(end(delivered++) - 1);
-    });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RenameItem& row = rows[i];
+        AppendCsvField(text, row[RenameItem::OriginalName]);
+        for (const RenameItem::Column column : {RenameItem::NewName, RenameItem::Path, RenameItem::Type,
+                                                RenameItem::ModifiedDate}) {
+            text += ',';
+            AppendCsvField(text, row[column]);
+        }
+        text += kLineEnd;
+        HandOnFull(text, output);
+        progress.Advance(i);
+    }
+    output(text);
 }
 
 std::vector<std::size_t> WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& tag, const TextOutput& output,
@@ -84,20 +109,23 @@ std::vector<std::size_t> WriteM3u(const std::vector<RenameItem>& rows, TMP3Tag& 
     std::vector<std::size_t> leftOut;
     std::string text = "#EXTM3U";
     text += kLineEnd;
-    output(text);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string file = CurrentPath(rows[i]);
         if (file.find_first_of("\r\n") != std::string::npos) {
             leftOut.push_back(i);
         } else {
             tag.SetFilename(file);
-            text = "#EXTINF:0," + OnOneLine(tag.Artist()) + " - " + OnOneLine(tag.Title());
+            text += "#EXTINF:0,";
+            text += OnOneLine(tag.Artist());
+            text += " - ";
+            text += OnOneLine(tag.Title());
             text += kLineEnd;
             text += file;
             text += kLineEnd;
-            output(text);
+            HandOnFull(text, output);
         }
         progress.Advance(i);
     }
+    output(text);
     return leftOut;
 }

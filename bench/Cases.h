@@ -19,4 +19,5 @@ CaseResult ShiftCase(const BenchContext& context);
 CaseResult SwapCase(const BenchContext& context);
 CaseResult CopyCase(const BenchContext& context);
 CaseResult CsvCase(const BenchContext& context);
+CaseResult M3uCase(const BenchContext& context);
 CaseResult PreviewCase(const BenchContext& context);

@@ -2,14 +2,11 @@
 
 #include "batch/CopyPass.h"
 #include "batch/FolderNamesCache.h"
-#include "batch/ListExport.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
 #include "batch/RenamedModel.h"
-#include "engine/DateStamp.h"
 #include "platform/FileOps.h"
-#include "platform/FileWrite.h"
 
 #include <QTableView>
 
@@ -177,40 +174,6 @@ CaseResult CopyCase(const BenchContext& context)
         PumpingProgress progress;
         CopyPassResult copied;
         CopyRows(rows, target, SystemFileOps(), progress, copied);
-    });
-    return result;
-}
-
-CaseResult CsvCase(const BenchContext& context)
-{
-    std::vector<RenameItem> rows(context.files);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i][RenameItem::OriginalName] = Name("IMG_", i);
-        rows[i][RenameItem::NewName] = Name("Holiday ", i);
-        rows[i][RenameItem::Path] = "/home/user/Pictures/2024/";
-        rows[i][RenameItem::Type] = "JPEG image";
-        rows[i][RenameItem::ModifiedDate] = "05/03/2009";
-    }
-    const std::string target = context.scratch + "list.csv";
-    const DateTime now{2009, 3, 5, 14, 5, 9};
-    PumpingProgress untimed;
-    std::string bytes;
-    WriteCsv(rows, now, "March", [&bytes](std::string_view piece) { bytes += piece; }, untimed);
-    // Each run writes a new file: the last run's text, still on its way to the disk, would
-    // otherwise cost either side a wait of the disk's choosing when it is replaced.
-    const auto removeTarget = [&target] { unlink(target.c_str()); };
-    CaseResult result;
-    result.n = context.files;
-    TimeInTurns(result, removeTarget, [&] {
-        const int fd = open(target.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (fd >= 0 && write(fd, bytes.data(), bytes.size()) < 0)
-            std::perror("write");
-        close(fd);
-    }, [&] {
-        PumpingProgress progress;
-        const auto produce = [&](const TextOutput& output) { WriteCsv(rows, now, "March", output, progress); };
-        if (!WriteWholeFile(target, produce).ok)
-            std::perror("csv");
     });
     return result;
 }

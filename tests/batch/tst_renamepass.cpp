@@ -1,5 +1,4 @@
 #include "batch/CopyPass.h"
-#include "batch/CsvLine.h"
 #include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
 #include "batch/RenamePass.h"
@@ -126,17 +125,6 @@ private:
     int m_done = 0;
 };
 
-// The field as written into a buffer of just its bound; a write past the field's end fails.
-std::string CsvField(std::string_view field)
-{
-    std::string buffer(CsvFieldBound(field.size()) + 16, '#');
-    char* end = WriteCsvField(buffer.data(), field);
-    const std::string written(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    if (buffer.find_first_not_of('#', written.size()) != std::string::npos)
-        return "written past the end";
-    return written;
-}
-
 } // namespace
 
 class RenamePassTest : public QObject {
@@ -163,7 +151,8 @@ private slots:
     void countsSurviveAnError();
     void copyReplacesAndCounts();
     void csvBytes();
-    void csvQuotingAtEveryPlace();
+    void csvQuoting_data();
+    void csvQuoting();
     void m3uBytes();
     void randomizedSafety();
 };
@@ -609,25 +598,31 @@ void RenamePassTest::csvBytes()
     QCOMPARE(lines, many.size() + 6);
 }
 
-// The check reads a field in blocks: a character that needs quotes is found at every place
-// of every length around the block sizes, and no byte beside the field is taken for one.
-void RenamePassTest::csvQuotingAtEveryPlace()
+void RenamePassTest::csvQuoting_data()
 {
-    for (std::size_t size = 1; size <= 40; ++size) {
-        for (std::size_t at = 0; at < size; ++at) {
-            for (const char special : {',', '"', '\r', '\n'}) {
-                std::string field(size, 'a');
-                field[at] = special;
-                const std::string out = CsvField(field);
-                QVERIFY2(out.front() == '"' && out.back() == '"', qPrintable(u"size %1 at %2"_s.arg(size).arg(at)));
-            }
-        }
-        // Ordinary bytes, a NUL and bytes with the high bit set stay as they are, even with a
-        // comma right behind the field.
-        const std::string line = std::string(size, '\0') + "\xAC\xA2," ;
-        const std::string_view plain(line.data() + 1, size + 1);
-        QCOMPARE(CsvField(plain), std::string(plain));
-    }
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("comma first") << ","_ba << "\",\""_ba;
+    QTest::newRow("quotes doubled") << "say \"hi\""_ba << "\"say \"\"hi\"\"\""_ba;
+    QTest::newRow("lone quote") << "\""_ba << "\"\"\"\""_ba;
+    QTest::newRow("CR inside") << "a\rb"_ba << "\"a\rb\""_ba;
+    QTest::newRow("LF last") << "ab\n"_ba << "\"ab\n\""_ba;
+    QTest::newRow("other bytes as they are") << QByteArray("\xAC\xA2 ;\t\0'", 7) << QByteArray("\xAC\xA2 ;\t\0'", 7);
+    QTest::newRow("empty") << ""_ba << ""_ba;
+}
+
+// A field is quoted only where it holds a comma, a double quote, CR or LF.
+void RenamePassTest::csvQuoting()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, written);
+    std::vector<RenameItem> rows(1);
+    rows[0][RenameItem::Path] = field.toStdString();
+    CountingProgress progress;
+    std::string text;
+    WriteCsv(rows, DateTime{2009, 3, 7, 0, 0, 0}, "March", [&text](std::string_view piece) { text += piece; }, progress);
+    const std::string header = "Original Name,New Name,Path,Type,Date\r\n\r\n";
+    QCOMPARE(QByteArray::fromStdString(text.substr(text.find(header) + header.size())), ",," + written + ",,\r\n");
 }
 
 // Each row gives its tag's artist and title and its path. A path holding a line break would

@@ -409,8 +409,7 @@ private slots:
         QCOMPARE(StatOf(m_root + "old.csv").st_mode & 07777, 0640u);
     }
 
-    // A long text in uneven pieces, some longer and some shorter than the file's write blocks,
-    // arrives whole and in order; the space taken ahead of the writes is given back.
+    // A long text in uneven pieces arrives whole and in order.
     void writeWholeFileLongText()
     {
         std::string text(1'500'000, '\0');
@@ -427,7 +426,6 @@ private slots:
         }).ok);
 
         QVERIFY(ReadFile(path) == text);
-        QVERIFY(StatOf(path).st_blocks * 512 < static_cast<blkcnt_t>(text.size() + 64 * 1024));
     }
 
     // A failure on the way, or a throw from the producer, leaves the old file whole; so does a
