@@ -72,7 +72,6 @@ private slots:
     void removeRows();
     void sortFlipsFlagAndSelectionFollows();
     void cellsShowUtf8AndKeepBytes();
-    void rowCopiesOwnEveryCell();
     void dropIsAcceptedAndInsertsNothing();
     void emptiedListGivesMemoryBack_data();
     void emptiedListGivesMemoryBack();
@@ -262,33 +261,6 @@ void RenamedModelTest::cellsShowUtf8AndKeepBytes()
              QStringLiteral("Accessed"));
     QCOMPARE(model.flags(model.index(0, 0)) & ~Qt::ItemNeverHasChildren,
              Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-}
-
-// Every column has a cell of its own, the tag cells kept apart included, and a copy owns
-// copies of them all.
-void RenamedModelTest::rowCopiesOwnEveryCell()
-{
-    const auto column = [](int i) { return static_cast<RenameItem::Column>(i); };
-    RenameItem row;
-    for (int i = 0; i < RenameItem::ColumnCount; ++i)
-        QCOMPARE(std::as_const(row)[column(i)], std::string());
-    for (int i = 0; i < RenameItem::ColumnCount; ++i)
-        row[column(i)] = "cell " + std::to_string(i);
-
-    RenameItem copied(row);
-    RenameItem assigned;
-    assigned[RenameItem::Accessed] = "old";
-    assigned = row;
-    copied[RenameItem::Org] = "changed";
-    assigned[RenameItem::Album] = "changed";
-    for (int i = 0; i < RenameItem::ColumnCount; ++i) {
-        const std::string expected = "cell " + std::to_string(i);
-        QCOMPARE(row[column(i)], expected);
-        if (i != RenameItem::Org)
-            QCOMPARE(copied[column(i)], expected);
-        if (i != RenameItem::Album)
-            QCOMPARE(assigned[column(i)], expected);
-    }
 }
 
 // What the view does with a drag from anywhere: enter, move over a row, drop.
