@@ -1,7 +1,8 @@
 #include "batch/RenameItem.h"
 
 RenameItem::RenameItem(const RenameItem& other)
-    : m_cells(other.m_cells)
+    : modifiedTime(other.modifiedTime)
+    , m_cells(other.m_cells)
     , m_tags(other.m_tags ? std::make_unique<TagCells>(*other.m_tags) : nullptr)
 {
 }

@@ -3,6 +3,7 @@
 #include "engine/TextUtil.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     {
         return IsTagCell(column) ? TagCell(column) : m_cells[RowPlace(column)];
     }
+
+    // UTC seconds of the last change, kept beside the shown day so the rows of one day sort
+    // by their exact time.
+    std::int64_t modifiedTime = 0;
 
     // Renamed by the last pass and not undone.
     bool IsDone() const { return !(*this)[NewName].empty(); }

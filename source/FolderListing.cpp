@@ -26,6 +26,7 @@ FileEntry MakeFileEntry(const DirectoryEntry& entry)
         row.size = entry.size;
     }
     row.modifiedDate = ListDateOf(entry.modified);
+    row.modified = entry.modified;
     row.createdDate = ListDateOf(entry.created);
     row.accessedDate = ListDateOf(entry.accessed);
     return row;
