@@ -128,6 +128,9 @@ private:
     void ConnectFolderTree();
     std::string TreeFolderPath() const;
     void Relist(bool showHourglass);
+    void RelistKeepingView();
+    void RelistIfListed(const std::string& folder);
+    void RelistRowFolders();
     void ShowTagColumns(bool shown);
     void FilterChosen();
     void ModeChosen(bool files);

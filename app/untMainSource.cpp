@@ -23,6 +23,7 @@
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -83,6 +85,31 @@ void TfrmMain::Relist(bool showHourglass)
     const ListMode mode = m_rbShowFiles->isChecked() ? ListMode::Files : ListMode::Folders;
     if (ListFolder(folder, mode, FileFilter::ForEntry(m_cboFilter->currentIndex()), progress, rows))
         m_files->Append(std::move(rows));
+}
+
+// After a pass changed the listed folder the list shows the disk again, in the order the user
+// chose, scrolled as it was, with the selected names that still exist still selected.
+void TfrmMain::RelistKeepingView()
+{
+    std::set<std::string> selected;
+    for (const QModelIndex& index : m_lvwFiles->selectionModel()->selectedRows())
+        selected.insert(m_files->Row(index.row()).name);
+    const int scrolled = m_lvwFiles->verticalScrollBar()->value();
+    Relist(false);
+    m_files->SortAgain();
+    QItemSelection selection;
+    for (int row = 0; row < m_files->rowCount(); ++row) {
+        if (selected.contains(m_files->Row(row).name))
+            selection.select(m_files->index(row, 0), m_files->index(row, 0));
+    }
+    m_lvwFiles->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_lvwFiles->verticalScrollBar()->setValue(scrolled);
+}
+
+void TfrmMain::RelistIfListed(const std::string& folder)
+{
+    if (!folder.empty() && folder == TreeFolderPath())
+        RelistKeepingView();
 }
 
 // A press that moves the tree's current folder lists it through the change; the click that

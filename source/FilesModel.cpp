@@ -65,7 +65,13 @@ void FilesModel::Clear()
 void FilesModel::Sort(int column)
 {
     m_sortFlag = !m_sortFlag;
-    switch (column) {
+    m_sortColumn = column;
+    SortAgain();
+}
+
+void FilesModel::SortAgain()
+{
+    switch (m_sortColumn) {
     case Name:
         ShowInOrder(SortedShownOrder(m_rows, m_shown, FilesSortKey::Name, m_sortFlag));
         break;

@@ -34,6 +34,9 @@ public:
     // and so the view's selection, follow their rows.
     void Sort(int column);
     bool SortFlag() const { return m_sortFlag; }
+    // Sorts again as the last header click did, without flipping the flag: a relisting of the
+    // same folder keeps the order the user chose.
+    void SortAgain();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,6 +55,7 @@ private:
     std::vector<FileEntry> m_rows;  // in the order they were appended
     std::vector<int> m_shown;       // m_shown[i]: the index in m_rows of the row shown at i
     bool m_sortFlag = false;
+    int m_sortColumn = -1;  // of the last header click; -1 before any
     QIcon m_fileIcon;
     QIcon m_folderIcon;
 };
