@@ -209,6 +209,7 @@ private:
     QAction* m_actRemoveSel = nullptr;
     QAction* m_actClearList = nullptr;
     QAction* m_actLaunchExp = nullptr;
+    QAction* m_actRefresh = nullptr;
     QAction* m_actMapDrive = nullptr;
     QAction* m_actDisconnect = nullptr;
     QAction* m_actUserManual = nullptr;
