@@ -23,7 +23,6 @@
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
@@ -88,13 +87,13 @@ void TfrmMain::Relist(bool showHourglass)
 }
 
 // After a pass changed the listed folder the list shows the disk again, in the order the user
-// chose, scrolled as it was, with the selected names that still exist still selected.
+// chose, with the selected names that still exist still selected; the view keeps its scroll
+// position through the relisting.
 void TfrmMain::RelistKeepingView()
 {
     std::set<std::string> selected;
     for (const QModelIndex& index : m_lvwFiles->selectionModel()->selectedRows())
         selected.insert(m_files->Row(index.row()).name);
-    const int scrolled = m_lvwFiles->verticalScrollBar()->value();
     Relist(false);
     m_files->SortAgain();
     QItemSelection selection;
@@ -103,7 +102,6 @@ void TfrmMain::RelistKeepingView()
             selection.select(m_files->index(row, 0), m_files->index(row, 0));
     }
     m_lvwFiles->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_lvwFiles->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmMain::RelistIfListed(const std::string& folder)

@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -300,6 +301,7 @@ void AddingTest::treeFollowsTheDisk()
     QTRY_COMPARE(children(), QStringList{QStringLiteral("moved")});
 }
 
+// Refresh shows the disk again, scrolled as it was.
 void AddingTest::refreshRelists()
 {
     Write(QStringLiteral("c.jpg"));
@@ -307,6 +309,16 @@ void AddingTest::refreshRelists()
     Find<QAction>(*m_window, "actRefresh")->trigger();
     QCOMPARE(Column(FileList()->model(), 0),
              (QStringList{QStringLiteral(".hidden.png"), QStringLiteral("a.JPG"), QStringLiteral("c.jpg")}));
+
+    for (int i = 0; i < 200; ++i)
+        Write(QStringLiteral("p%1.jpg").arg(i));
+    Find<QAction>(*m_window, "actRefresh")->trigger();
+    QScrollBar* scroll = FileList()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 100);
+    scroll->setValue(100);
+    Find<QAction>(*m_window, "actRefresh")->trigger();
+    QTest::qWait(100);
+    QCOMPARE(scroll->value(), 100);
 }
 
 QTEST_MAIN(AddingTest)
