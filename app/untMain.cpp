@@ -179,7 +179,6 @@ QWidget* TfrmMain::BuildLeftPanel()
 
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folders->setOption(QFileSystemModel::DontWatchForChanges);
     m_folders->setReadOnly(true);
     m_folders->setRootPath(QDir::rootPath());
     m_tvwFolders = Named(new QTreeView, "tvwFolders");

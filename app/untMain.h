@@ -128,6 +128,9 @@ private:
     void ConnectFolderTree();
     std::string TreeFolderPath() const;
     void Relist(bool showHourglass);
+    void RelistKeepingView();
+    void RelistIfListed(const std::string& folder);
+    void RelistRowFolders();
     void ShowTagColumns(bool shown);
     void FilterChosen();
     void ModeChosen(bool files);
@@ -213,6 +216,7 @@ private:
     QAction* m_actRemoveSel = nullptr;
     QAction* m_actClearList = nullptr;
     QAction* m_actLaunchExp = nullptr;
+    QAction* m_actRefresh = nullptr;
     QAction* m_actMapDrive = nullptr;
     QAction* m_actDisconnect = nullptr;
     QAction* m_actUserManual = nullptr;

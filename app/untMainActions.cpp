@@ -63,6 +63,7 @@ void TfrmMain::CreateActions()
     m_actCopyRen = NewAction("actCopyRen", QStringLiteral("&Copy Renamed Files"));
     m_actSaveCSV = NewAction("actSaveCSV", QStringLiteral("Save as CS&V File"));
     m_actSaveM3U = NewAction("actSaveM3U", QStringLiteral("Save as &M3U File"));
+    m_actRefresh = NewAction("actRefresh", QStringLiteral("&Refresh"), Qt::Key_F5);
     m_actExit = NewAction("actExit", QStringLiteral("E&xit Quillmark"), QKeySequence(Qt::ALT | Qt::Key_X));
     m_actAddFiles = NewAction("actAddFiles", QStringLiteral("Add &selected files to list"));
     m_actAddAll = NewAction("actAddAll", QStringLiteral("Add &All Files"));
@@ -88,6 +89,7 @@ void TfrmMain::CreateActions()
     OnTriggered(m_actSavePreset, &TfrmMain::SavePreset);
     OnTriggered(m_actDeletePreset, &TfrmMain::DeletePreset);
     OnTriggered(m_actUndoRen, &TfrmMain::UndoRename);
+    OnTriggered(m_actRefresh, &TfrmMain::RelistKeepingView);
     OnTriggered(m_actCopyRen, &TfrmMain::CopyRenamed);
     OnTriggered(m_actSaveCSV, &TfrmMain::SaveCsv);
     OnTriggered(m_actSaveM3U, &TfrmMain::SaveM3u);
@@ -118,6 +120,8 @@ void TfrmMain::CreateMenus()
     AddMenuEntry(file, m_actCopyRen, QStringLiteral("&Copy Renamed Files"), "CopyRenamedFiles1");
     AddMenuEntry(file, m_actSaveCSV, QStringLiteral("Save as CS&V File"), "SaveasCSVFile1");
     AddMenuEntry(file, m_actSaveM3U, QStringLiteral("Save as M3&U File"), "SaveasM3UFile1");
+    file->addSeparator();
+    AddMenuEntry(file, m_actRefresh, QStringLiteral("&Refresh"));
     file->addSeparator();
     AddMenuEntry(file, m_actExit, QStringLiteral("E&xit Quillmark"));
 

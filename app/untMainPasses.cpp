@@ -127,6 +127,15 @@ bool TfrmMain::AcceptConflicts(const RenamePlan& plan)
     return question.clickedButton() == renameOthers;
 }
 
+// A rename or undo changes the folders its rows are in; the file list shows one of them again.
+void TfrmMain::RelistRowFolders()
+{
+    const std::string listed = TreeFolderPath();
+    const std::vector<RenameItem>& rows = m_renamed->Rows();
+    if (std::any_of(rows.begin(), rows.end(), [&](const RenameItem& row) { return row[RenameItem::Path] == listed; }))
+        RelistKeepingView();
+}
+
 // Every check comes before the disk is touched: the refusals, the plan read afresh from the
 // disk, its blank names, then its conflicts.
 void TfrmMain::RenameFiles()
@@ -183,6 +192,7 @@ void TfrmMain::RenameFiles()
             PerformPlan(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress, m_renamed->Log(), result);
         });
     }
+    RelistRowFolders();
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
     if (error)
         std::rethrow_exception(error);
@@ -213,6 +223,7 @@ void TfrmMain::UndoRename()
         WindowProgress progress(neverStop);
         error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result); });
     }
+    RelistRowFolders();
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));
     WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
@@ -262,6 +273,7 @@ void TfrmMain::CopyRenamed()
         WindowProgress progress(m_renameStop, m_renProg->Bar());
         error = ErrorOf([&] { CopyRows(rows, EncodedPath(target), SystemFileOps(), progress, result); });
     }
+    RelistIfListed(EncodedPath(target));
     const int handled = result.copied + result.failures.count;
     const bool interrupted = result.stopped || handled == 0;
     if (interrupted)

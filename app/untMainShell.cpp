@@ -16,8 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QPointer>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -145,9 +147,12 @@ void TfrmMain::ShowFileItemProperties()
     properties.exec();
 }
 
+// Opens the folder the user is looking at in the tree, or home while none is chosen.
 void TfrmMain::LaunchFileManager()
 {
-    OpenOrWarn(*m_shell, this, QUrl::fromLocalFile(QDir::homePath()));
+    const QModelIndex current = m_tvwFolders->currentIndex();
+    const QString folder = current.isValid() ? m_folders->filePath(current) : QDir::homePath();
+    OpenOrWarn(*m_shell, this, QUrl::fromLocalFile(folder));
 }
 
 bool TfrmMain::GioPresent()

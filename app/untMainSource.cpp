@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -83,6 +84,30 @@ void TfrmMain::Relist(bool showHourglass)
     const ListMode mode = m_rbShowFiles->isChecked() ? ListMode::Files : ListMode::Folders;
     if (ListFolder(folder, mode, FileFilter::ForEntry(m_cboFilter->currentIndex()), progress, rows))
         m_files->Append(std::move(rows));
+}
+
+// After a pass changed the listed folder the list shows the disk again, in the order the user
+// chose, with the selected names that still exist still selected; the view keeps its scroll
+// position through the relisting.
+void TfrmMain::RelistKeepingView()
+{
+    std::set<std::string> selected;
+    for (const QModelIndex& index : m_lvwFiles->selectionModel()->selectedRows())
+        selected.insert(m_files->Row(index.row()).name);
+    Relist(false);
+    m_files->SortAgain();
+    QItemSelection selection;
+    for (int row = 0; row < m_files->rowCount(); ++row) {
+        if (selected.contains(m_files->Row(row).name))
+            selection.select(m_files->index(row, 0), m_files->index(row, 0));
+    }
+    m_lvwFiles->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TfrmMain::RelistIfListed(const std::string& folder)
+{
+    if (!folder.empty() && folder == TreeFolderPath())
+        RelistKeepingView();
 }
 
 // A press that moves the tree's current folder lists it through the change; the click that

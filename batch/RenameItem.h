@@ -3,6 +3,7 @@
 #include "engine/TextUtil.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // One row of the rename list: 13 text cells, UTF-8 bytes as the file system gives them.
@@ -28,6 +29,10 @@ public:
 
     std::string& operator[](Column column) { return m_cells[column]; }
     const std::string& operator[](Column column) const { return m_cells[column]; }
+
+    // UTC seconds of the last change, kept beside the shown day so the rows of one day sort
+    // by their exact time.
+    std::int64_t modifiedTime = 0;
 
     // Renamed by the last pass and not undone.
     bool IsDone() const { return !m_cells[NewName].empty(); }

@@ -90,6 +90,24 @@ void SortValues(std::vector<int>& order, const std::vector<RenameItem>& rows,
     });
 }
 
+// As SortValues on the shown day, with the exact time ordering the rows of one day.
+void SortDates(std::vector<int>& order, const std::vector<RenameItem>& rows, bool flag)
+{
+    std::vector<std::optional<int>> days;
+    days.reserve(rows.size());
+    for (const RenameItem& row : rows)
+        days.push_back(DateKey(row[RenameItem::ModifiedDate]));
+    const auto withValue = std::stable_partition(order.begin(), order.end(),
+                                                 [&](int row) { return days[row].has_value(); });
+    const auto before = [&](int a, int b) {
+        if (*days[a] != *days[b])
+            return *days[a] < *days[b];
+        return rows[a].modifiedTime < rows[b].modifiedTime;
+    };
+    std::stable_sort(order.begin(), withValue,
+                     [&](int a, int b) { return flag ? before(b, a) : before(a, b); });
+}
+
 } // namespace
 
 std::vector<int> RenameSortOrder(const std::vector<RenameItem>& rows, RenameItem::Column column,
@@ -102,7 +120,7 @@ std::vector<int> RenameSortOrder(const std::vector<RenameItem>& rows, RenameItem
         SortText(order, rows, column, flag);
         break;
     case KeyKind::Date:
-        SortValues(order, rows, column, flag, DateKey);
+        SortDates(order, rows, flag);
         break;
     case KeyKind::Number:
         SortValues(order, rows, column, flag, TryParseInt);

@@ -11,6 +11,7 @@ struct FileEntry {
     std::string type;          // type name of the extension, or "File Folder"
     std::string sizeText;      // "12 KB"; empty for a folder
     std::string modifiedDate;  // "dd/MM/yyyy", UTC
+    std::int64_t modified = 0; // UTC seconds: orders the rows of one day
     std::uint64_t size = 0;    // exact size for sorting; 0 for a folder
     std::string createdDate;
     std::string accessedDate;

@@ -65,27 +65,32 @@ void FilesModel::Clear()
 void FilesModel::Sort(int column)
 {
     m_sortFlag = !m_sortFlag;
-    switch (column) {
+    m_sortColumn = column;
+    SortAgain();
+}
+
+void FilesModel::SortAgain()
+{
+    switch (m_sortColumn) {
     case Name:
-        SortBy(column, FilesSortKey::Name, m_sortFlag);
+        SortBy(FilesSortKey::Name, m_sortFlag);
         break;
     case Type:
-        SortBy(column, FilesSortKey::Type, m_sortFlag);
+        SortBy(FilesSortKey::Type, m_sortFlag);
         break;
     case Size:
-        SortBy(column, FilesSortKey::Size, !m_sortFlag);
+        SortBy(FilesSortKey::Size, !m_sortFlag);
         break;
     case ModifiedDate:
-        SortBy(column, FilesSortKey::ModifiedDate, !m_sortFlag);
+        SortBy(FilesSortKey::ModifiedDate, !m_sortFlag);
         break;
     default:
         break;
     }
 }
 
-void FilesModel::SortBy(int column, FilesSortKey key, bool ascending)
+void FilesModel::SortBy(FilesSortKey key, bool ascending)
 {
-    m_sortedColumn = column;
     m_sortedAscending = ascending;
     ShowInOrder(SortedShownOrder(m_rows, m_shown, key, ascending));
 }

@@ -37,8 +37,11 @@ public:
     bool SortFlag() const { return m_sortFlag; }
     // The column the rows were last sorted by (-1: none yet) and whether A, the smallest or the
     // oldest comes first.
-    int SortedColumn() const { return m_sortedColumn; }
+    int SortedColumn() const { return m_sortColumn; }
     bool SortedAscending() const { return m_sortedAscending; }
+    // Sorts again as the last header click did, without flipping the flag: a relisting of the
+    // same folder keeps the order the user chose.
+    void SortAgain();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,13 +55,13 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    void SortBy(int column, FilesSortKey key, bool ascending);
+    void SortBy(FilesSortKey key, bool ascending);
     void ShowInOrder(std::vector<int> shown);
 
     std::vector<FileEntry> m_rows;  // in the order they were appended
     std::vector<int> m_shown;       // m_shown[i]: the index in m_rows of the row shown at i
     bool m_sortFlag = false;
-    int m_sortedColumn = -1;
+    int m_sortColumn = -1;  // of the last header click; -1 before any
     bool m_sortedAscending = true;
     QIcon m_fileIcon;
     QIcon m_folderIcon;

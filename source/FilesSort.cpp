@@ -97,6 +97,20 @@ std::vector<int> SortNumbers(const std::vector<FileEntry>& rows, const std::vect
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 }
 
+// The shown day first, so the order agrees with the text; the exact time orders one day's rows.
+std::vector<int> SortDates(const std::vector<FileEntry>& rows, const std::vector<int>& shown,
+                           bool ascending)
+{
+    std::vector<Keyed> keyed = KeysInShownOrder(
+        rows, shown, [](const FileEntry& row) { return DateKey(row.modifiedDate); });
+    return SortKeyed(keyed, ascending, [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return rows[static_cast<std::size_t>(a.row)].modified <
+               rows[static_cast<std::size_t>(b.row)].modified;
+    });
+}
+
 } // namespace
 
 std::vector<int> SortedShownOrder(const std::vector<FileEntry>& rows,
@@ -112,9 +126,7 @@ std::vector<int> SortedShownOrder(const std::vector<FileEntry>& rows,
         return SortNumbers(
             rows, shown, [](const FileEntry& row) { return row.size; }, ascending);
     case FilesSortKey::ModifiedDate:
-        return SortNumbers(
-            rows, shown, [](const FileEntry& row) { return DateKey(row.modifiedDate); },
-            ascending);
+        return SortDates(rows, shown, ascending);
     }
     return shown;
 }

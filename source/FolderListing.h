@@ -17,8 +17,11 @@ std::string FolderPathOf(std::string treePath);
 // The file list row of a directory entry: the type name, the size texts and the UTC dates.
 FileEntry MakeFileEntry(const DirectoryEntry& entry);
 
-// Appends to rows the entries of folder (a path ending with "/") in the order the file system
-// gives them. Files mode lists every non-folder entry the filter admits, hidden ones too;
+// The entries of folder (a path ending with "/") in the order a person expects: case ignored,
+// numbers by value. The file system's own order looks random on many file systems.
+std::vector<DirectoryEntry> EntriesInNameOrder(const std::string& folder);
+
+// Appends to rows the entries of folder (a path ending with "/") in name order. Files mode lists every non-folder entry the filter admits, hidden ones too;
 // folders mode lists every folder, with no filter. A link shows as what it points to.
 // Continue is asked before every entry and Advance told after it. Returns false when
 // Continue stopped the listing; rows then holds what was listed so far.

@@ -11,6 +11,7 @@ RenameItem RowFromEntry(const FileEntry& entry, const std::string& folderPath)
     row[RenameItem::Path] = folderPath;
     row[RenameItem::Type] = entry.type;
     row[RenameItem::ModifiedDate] = entry.modifiedDate;
+    row.modifiedTime = entry.modified;
     row[RenameItem::Created] = entry.createdDate;
     row[RenameItem::Accessed] = entry.accessedDate;
     return row;
@@ -23,6 +24,7 @@ RenameItem RowFromWalkedFile(const DirectoryEntry& file, const std::string& fold
     row[RenameItem::Path] = folderPath;
     row[RenameItem::Type] = TypeNameOf(ExtensionOf(file.name));
     row[RenameItem::ModifiedDate] = ListDateOf(file.modified);
+    row.modifiedTime = file.modified;
     row[RenameItem::Created] = ListDateOf(file.created);
     row[RenameItem::Accessed] = ListDateOf(file.accessed);
     return row;

@@ -1,6 +1,6 @@
 #include "source/SubfolderWalk.h"
 
-#include "platform/DirectoryListing.h"
+#include "source/FolderListing.h"
 
 namespace {
 
@@ -14,13 +14,9 @@ struct Walk {
 
     bool Folder(const std::string& folder)
     {
-        DirectoryListing listing(folder);
-        DirectoryEntry entry;
-        for (;;) {
+        for (const DirectoryEntry& entry : EntriesInNameOrder(folder)) {
             if (!progress.Continue())
                 return false;
-            if (!listing.Next(entry))
-                return true;
             if (entry.kind == EntryKind::Folder) {
                 if (!entry.isLink) {
                     if (entered)
@@ -36,6 +32,7 @@ struct Walk {
             }
             progress.Advance(index++);
         }
+        return progress.Continue();
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -60,6 +61,8 @@ private slots:
     void modeSwitchClearsTheList();
     void walkAddsTheSubtree();
     void listChangedWhileAdding();
+    void treeFollowsTheDisk();
+    void refreshRelists();
 
 private:
     void Write(const QString& name, const QByteArray& content = "x");
@@ -273,6 +276,49 @@ void AddingTest::listChangedWhileAdding()
         added << QString::fromStdString(row[RenameItem::OriginalName]);
     }
     QCOMPARE(added, listed);
+}
+
+// Folders made, renamed and removed while the program runs show in the tree.
+void AddingTest::treeFollowsTheDisk()
+{
+    auto* tree = Find<QTreeView>(*m_window, "tvwFolders");
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex listed = folders->index(m_dir->path());
+    tree->expand(listed);
+    const auto children = [&] {
+        QStringList names;
+        for (int row = 0; row < folders->rowCount(listed); ++row)
+            names << folders->index(row, 0, listed).data().toString();
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(children(), QStringList{QStringLiteral("sub")});
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("made")));
+    QTRY_COMPARE(children(), (QStringList{QStringLiteral("made"), QStringLiteral("sub")}));
+    QVERIFY(dir.rename(QStringLiteral("sub"), QStringLiteral("moved")));
+    QVERIFY(dir.rmdir(QStringLiteral("made")));
+    QTRY_COMPARE(children(), QStringList{QStringLiteral("moved")});
+}
+
+// Refresh shows the disk again, scrolled as it was.
+void AddingTest::refreshRelists()
+{
+    Write(QStringLiteral("c.jpg"));
+    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("b.jpg"))));
+    Find<QAction>(*m_window, "actRefresh")->trigger();
+    QCOMPARE(Column(FileList()->model(), 0),
+             (QStringList{QStringLiteral(".hidden.png"), QStringLiteral("a.JPG"), QStringLiteral("c.jpg")}));
+
+    for (int i = 0; i < 200; ++i)
+        Write(QStringLiteral("p%1.jpg").arg(i));
+    Find<QAction>(*m_window, "actRefresh")->trigger();
+    QScrollBar* scroll = FileList()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 100);
+    scroll->setValue(100);
+    Find<QAction>(*m_window, "actRefresh")->trigger();
+    QTest::qWait(100);
+    QCOMPARE(scroll->value(), 100);
 }
 
 QTEST_MAIN(AddingTest)

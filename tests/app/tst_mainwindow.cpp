@@ -139,6 +139,7 @@ void MainWindowTest::actions_data()
         {"actCopyRen", "&Copy Renamed Files", {}},
         {"actSaveCSV", "Save as CS&V File", {}},
         {"actSaveM3U", "Save as &M3U File", {}},
+        {"actRefresh", "&Refresh", QKeySequence(Qt::Key_F5)},
         {"actExit", "E&xit Quillmark", QKeySequence(Qt::ALT | Qt::Key_X)},
         {"actAddFiles", "Add &selected files to list", {}},
         {"actAddAll", "Add &All Files", {}},

@@ -1,5 +1,6 @@
 #include "app/untMain.h"
 #include "batch/RenamedModel.h"
+#include "source/FileFilter.h"
 #include "tests/support/MessageCatcher.h"
 #include "tests/support/WindowControls.h"
 
@@ -9,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -55,6 +59,7 @@ private slots:
     void foldersInConflictAreLeftAlone();
     void planErrorRenamesNothing_data();
     void planErrorRenamesNothing();
+    void fileListFollowsPasses();
 
 private:
     std::vector<RenameItem> AddFiles(std::initializer_list<const char*> names);
@@ -309,6 +314,46 @@ void PassesTest::planErrorRenamesNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(RenameList(*m_window)->Rows()[0][RenameItem::Org], std::string());
+}
+
+// The listed folder is shown again after a rename and its undo: Z to A as the user sorted it,
+// the untouched selected name still selected.
+void PassesTest::fileListFollowsPasses()
+{
+    MakeFiles({"keep.txt"});
+    AddFiles({"one.txt", "two.txt", "three.txt"});
+    auto* filter = Find<QComboBox>(*m_window, "cboFilter");
+    filter->setCurrentIndex(kAllFilesFilter);
+    auto* tree = Find<QTreeView>(*m_window, "tvwFolders");
+    tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(m_dir->path()));
+    auto* files = Find<QTableView>(*m_window, "lvwFiles");
+    const auto shown = [files] {
+        QStringList names;
+        for (int row = 0; row < files->model()->rowCount(); ++row)
+            names << files->model()->index(row, 0).data().toString();
+        return names.join(u' ');
+    };
+    const auto selected = [files] {
+        QStringList names;
+        for (const QModelIndex& index : files->selectionModel()->selectedRows())
+            names << index.data().toString();
+        return names.join(u' ');
+    };
+    for (int click = 0; click < 2; ++click)
+        emit files->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(shown(), QStringLiteral("two.txt three.txt one.txt keep.txt"));
+    files->selectRow(3);
+
+    Find<QLineEdit>(*m_window, "edSFrom")->setText(QStringLiteral("5"));
+    Find<QAbstractButton>(*m_window, "cbCountPre")->setChecked(true);
+    MessageCatcher catcher;
+    QTest::keyClick(m_window.get(), Qt::Key_F2);
+    QCOMPARE(shown(), QStringLiteral("two6.txt three7.txt one5.txt keep.txt"));
+    QCOMPARE(selected(), QStringLiteral("keep.txt"));
+    Trigger(*m_window, "actUndoRen");
+    QCOMPARE(shown(), QStringLiteral("two.txt three.txt one.txt keep.txt"));
+    QCOMPARE(selected(), QStringLiteral("keep.txt"));
+    QCOMPARE(catcher.Texts(), QStringList());
 }
 
 QTEST_MAIN(PassesTest)

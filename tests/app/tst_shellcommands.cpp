@@ -75,6 +75,7 @@ private slots:
     void commandsReachTheShell();
     void cannotOpenWarns_data();
     void cannotOpenWarns();
+    void fileManagerOpensTreeFolder();
     void openWithOurChooser_data();
     void openWithOurChooser();
     void propertiesOfOurOwn();
@@ -245,7 +246,6 @@ void ShellCommandsTest::cannotOpenWarns_data()
     QTest::addColumn<QString>("shown");  // empty: the file-list item
     QTest::newRow("guide") << QStringLiteral("actUserManual") << false << HelpFileUrl().toLocalFile();
     QTest::newRow("page") << QStringLiteral("actContact") << false << WebPages::Contact().toString();
-    QTest::newRow("file manager") << QStringLiteral("actLaunchExp") << false << QDir::homePath();
     QTest::newRow("file nothing opens") << QStringLiteral("OpenFile1") << false << QString();
     QTest::newRow("open: file gone") << QStringLiteral("OpenFile1") << true << QString();
     QTest::newRow("open with: file gone") << QStringLiteral("OpenWithFile1") << true << QString();
@@ -270,6 +270,22 @@ void ShellCommandsTest::cannotOpenWarns()
     QCOMPARE(catcher.Messages().first().title, QStringLiteral("Quillmark"));
     if (fileGone)
         QVERIFY(m_shell->opened.isEmpty() && m_shell->calls.isEmpty());
+}
+
+// The tree's folder, home while none is chosen; a folder nothing opens is named in the warning.
+void ShellCommandsTest::fileManagerOpensTreeFolder()
+{
+    ShowFolder(m_dir->path());
+    Trigger("actLaunchExp");
+    Find<QTreeView>(*m_window, "tvwFolders")->setCurrentIndex({});
+    Trigger("actLaunchExp");
+    QCOMPARE(m_shell->opened, (QList<QUrl>{QUrl::fromLocalFile(m_dir->path()), QUrl::fromLocalFile(QDir::homePath())}));
+
+    m_shell->openSucceeds = false;
+    ShowFolder(m_dir->path());
+    MessageCatcher catcher;
+    Trigger("actLaunchExp");
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Cannot open ") + m_dir->path() + QStringLiteral(" !")});
 }
 
 void ShellCommandsTest::openWithOurChooser_data()

@@ -9,6 +9,7 @@ class RenameSortTest : public QObject {
 private slots:
     void sortOrder_data();
     void sortOrder();
+    void sameDayByTime();
 };
 
 void RenameSortTest::sortOrder_data()
@@ -66,6 +67,26 @@ void RenameSortTest::sortOrder()
 
     const std::vector<int> order = RenameSortOrder(rows, sorted, flag);
     QCOMPARE(QList<int>(order.begin(), order.end()), expected);
+}
+
+// Two photos of one day come in the order they were taken; the day still ranks first, and a
+// row without a date stays last whatever its time.
+void RenameSortTest::sameDayByTime()
+{
+    const struct {
+        const char* date;
+        std::int64_t time;
+    } cells[] = {{"05/03/2009", 1236268800 + 50000}, {"05/03/2009", 1236268800 + 100},
+                 {"", 1}, {"06/03/2009", 1236355200}, {"05/03/2009", 1236268800 + 3000}};
+    std::vector<RenameItem> rows(std::size(cells));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i][RenameItem::ModifiedDate] = cells[i].date;
+        rows[i].modifiedTime = cells[i].time;
+    }
+    const std::vector<int> newest = RenameSortOrder(rows, RenameItem::ModifiedDate, true);
+    QCOMPARE(QList<int>(newest.begin(), newest.end()), (QList<int>{3, 0, 4, 1, 2}));
+    const std::vector<int> oldest = RenameSortOrder(rows, RenameItem::ModifiedDate, false);
+    QCOMPARE(QList<int>(oldest.begin(), oldest.end()), (QList<int>{1, 4, 0, 3, 2}));
 }
 
 QTEST_APPLESS_MAIN(RenameSortTest)

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Path and name of every row, sorted: the walk's order is the file system's.
+// Path and name of every row, sorted.
 QStringList Places(const std::vector<RenameItem>& rows, const std::string& root)
 {
     QStringList places;
@@ -36,6 +36,7 @@ private slots:
     void rowFromEntry();
     void walkFindsFilesOnly();
     void walkStopsEveryLevel();
+    void walkInNameOrder();
     void tagsOnlyFromRegularFiles();
     void throwingTagReadDropsItsRow();
 
@@ -125,6 +126,27 @@ void AddRowsTest::walkStopsEveryLevel()
     std::vector<RenameItem> rows;
     QVERIFY(WalkSubfolders(m_root, FileFilter::ForEntry(kAllFilesFilter), {}, {}, enough, rows));
     QCOMPARE(rows.size(), std::size_t(6));
+}
+
+// Each folder's entries in name order, a subfolder's files where the subfolder sorts.
+void AddRowsTest::walkInNameOrder()
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString() + '/';
+    for (const char* folder : {"Disc10", "disc2", "Disc2/"})
+        MakeFolder(root + folder);
+    for (const char* file : {"track10.mp3", "Disc10/Track1.mp3", "disc2/track11.mp3",
+                             "disc2/Track3.mp3", "Disc2/t.mp3", "cover.jpg", "Z.txt"})
+        WriteFile(root + file);
+    StopAfter progress;
+    std::vector<RenameItem> rows;
+    QVERIFY(WalkSubfolders(root, FileFilter::ForEntry(kAllFilesFilter), {}, {}, progress, rows));
+    QStringList places;
+    for (const RenameItem& row : rows)
+        places << QString::fromStdString(row[RenameItem::Path].substr(root.size()) +
+                                         row[RenameItem::OriginalName]);
+    QCOMPARE(places, QStringLiteral("cover.jpg Disc2/t.mp3 disc2/Track3.mp3 disc2/track11.mp3 "
+                                    "Disc10/Track1.mp3 track10.mp3 Z.txt").split(u' '));
 }
 
 void AddRowsTest::tagsOnlyFromRegularFiles()

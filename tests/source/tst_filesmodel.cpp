@@ -72,6 +72,7 @@ private slots:
     void sort_data();
     void sort();
     void sortComparesWholeNames();
+    void sameDaySortsByTime();
     void selectionFollowsSort();
     void clearGivesMemoryBack();
 };
@@ -193,6 +194,21 @@ void FilesModelTest::sortComparesWholeNames()
                                         QStringLiteral("HOLIDAY photo 10"), QStringLiteral("holidayZ"),
                                         QStringLiteral("holiday_photo_2"),
                                         QString::fromUtf8("holiday\xC3\xA9")}));
+}
+
+// The day shown decides first; within one day the exact time orders the rows.
+void FilesModelTest::sameDaySortsByTime()
+{
+    std::vector<FileEntry> rows = SortFixture();
+    rows[0].modified = 1044057600 + 7200;  // beta, 01/02/2003 02:00
+    rows[2].modified = 1044057600 + 60;    // alpha, 01/02/2003 00:01
+    rows[4].modified = 1;                  // delta: the day outranks the time
+    FilesModel model;
+    model.Append(rows);
+    model.Sort(FilesModel::ModifiedDate);
+    QCOMPARE(Names(model).join(u' '), QStringLiteral("delta beta alpha Alpha Gamma"));
+    model.Sort(FilesModel::ModifiedDate);
+    QCOMPARE(Names(model).join(u' '), QStringLiteral("Gamma Alpha alpha beta delta"));
 }
 
 void FilesModelTest::selectionFollowsSort()

@@ -40,6 +40,7 @@ private slots:
     void filesMode();
     void folderRows();
     void stopKeepsRowsSoFar();
+    void nameOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -228,6 +229,25 @@ void FolderListingTest::stopKeepsRowsSoFar()
     QVERIFY(!rows.empty());
     QVERIFY(rows.size() <= 4);
     QCOMPARE(progress.AskedAfterStop(), std::size_t(1));
+}
+
+void FolderListingTest::nameOrder()
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + '/';
+    for (const char* name : {"IMG_10.jpg", "b.jpg", "img_2.jpg", "IMG_1.jpg", "A.jpg", "a.jpg",
+                             "IMG_0.jpg", "c10", "C9"})
+        WriteFile(folder + name);
+    MakeFolder(folder + "c1");
+    StopAfter progress;
+    std::vector<FileEntry> rows;
+    QVERIFY(ListFolder(folder, ListMode::Files, FileFilter::ForEntry(kAllFilesFilter), progress,
+                       rows));
+    QStringList names;
+    for (const FileEntry& row : rows)
+        names << QString::fromStdString(row.name);
+    QCOMPARE(names, QStringLiteral("A.jpg a.jpg b.jpg C9 c10 IMG_0.jpg IMG_1.jpg img_2.jpg "
+                                   "IMG_10.jpg").split(u' '));
 }
 
 QTEST_GUILESS_MAIN(FolderListingTest)
