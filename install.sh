@@ -7,11 +7,13 @@ cd "$(dirname "$0")"
 source ./scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Its own build folder without the tests, so a first start does not wait for them; ./test.sh
+# builds those in build/.
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+cmake --build build-run -j"$(nproc)" --target quillmark
 
 program_folder="$HOME/.local/lib/quillmark"
-cmake --install build --prefix "$program_folder"
+cmake --install build-run --prefix "$program_folder"
 
 launcher="$HOME/.local/bin/quillmark"
 mkdir -p "$(dirname "$launcher")"

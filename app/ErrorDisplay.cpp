@@ -16,6 +16,12 @@ QString ErrorText(const std::exception& error)
     return text;
 }
 
+void MarkInvalid(QWidget* field, bool invalid)
+{
+    field->setProperty("invalid", invalid);
+    field->setStyleSheet(invalid ? QStringLiteral("border: 1px solid #c00000; color: #c00000;") : QString());
+}
+
 void RunCommand(QWidget* parent, const std::function<void()>& command)
 {
     try {

@@ -1,5 +1,6 @@
 #include "app/RuleTab.h"
 
+#include "app/ErrorDisplay.h"
 #include "app/OneLineText.h"
 #include "engine/untGenLib.h"
 
@@ -67,6 +68,12 @@ Control* RuleTab::Named(Control* control, const char* name)
         objectName += u'1';
     control->setObjectName(objectName);
     return control;
+}
+
+void RuleTab::MarkInvalidNumbers(bool error)
+{
+    for (QLineEdit* field : {m_countStart, m_remFrom, m_remLen})
+        MarkInvalid(field, error && !TryParseInt(field->text().toStdString()));
 }
 
 QCheckBox* RuleTab::CheckBox(const char* name, const QString& caption)

@@ -28,6 +28,10 @@ public:
     // the item of the same text, or none.
     void SetRules(const RenameRules& rules);
 
+    // Marks each number field whose text is not a number while the rules failed (error), or
+    // takes every mark off.
+    void MarkInvalidNumbers(bool error);
+
     // The position of cboFileDate, which picks the row's date for the stamp.
     int DateKind() const;
 

@@ -244,7 +244,8 @@ QWidget* TfrmMain::BuildRightPanel()
     m_pcParam->addTab(m_tsTags, QStringLiteral("MP3 Tags"));
     m_pcParam->setCurrentIndex(0);
     m_pcParam->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // The list's preview starts before the sample's error box can hold the window.
+    // The list's preview starts first, so the sample's error, shown after it, holds the status
+    // line.
     for (RuleTab* tab : {m_tsFile, m_tsExt}) {
         connect(tab, &RuleTab::rulesChanged, this, &TfrmMain::RefreshPlan);
         connect(tab, &RuleTab::rulesChanged, this, &TfrmMain::RefreshPreviewGuarded);
@@ -407,9 +408,27 @@ void TfrmMain::RefreshPreview()
     m_lblNewName->setText(QString::fromStdString(newName));
 }
 
+// While options change, an error is shown in place: in the new name, on the field that holds
+// it and in the status line, never in a box that would stop the typing.
 void TfrmMain::RefreshPreviewGuarded()
 {
-    RunCommand(this, [this] { RefreshPreview(); });
+    const bool hadError = m_lblNewName->property("invalid").toBool();
+    QString error;
+    try {
+        RefreshPreview();
+    } catch (const std::exception& failure) {
+        error = ErrorText(failure);
+    }
+    for (RuleTab* tab : {m_tsFile, m_tsExt})
+        tab->MarkInvalidNumbers(!error.isEmpty());
+    MarkInvalid(m_lblNewName, !error.isEmpty());
+    if (!error.isEmpty()) {
+        m_lblNewName->setText(error);
+        m_lblNewName->setCursorPosition(0);
+        m_lblPlanStatus->setText(error);
+    } else if (hadError) {
+        ShowPlanStatus();
+    }
 }
 
 void TfrmMain::RefreshPlan()

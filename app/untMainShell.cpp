@@ -3,6 +3,7 @@
 #include "app/untMain.h"
 
 #include "app/ErrorDisplay.h"
+#include "app/HelpWindow.h"
 #include "app/ShellOpenOrWarn.h"
 #include "app/untNetDrive.h"
 #include "app/untOpenWith.h"
@@ -194,7 +195,7 @@ void TfrmMain::DisconnectNetworkDrive()
 
 void TfrmMain::OpenUserGuide()
 {
-    OpenOrWarn(*m_shell, this, HelpFileUrl());
+    ShowUserGuide(*m_shell, this);
 }
 
 void TfrmMain::OpenContactPage()

@@ -1,7 +1,7 @@
 #include "app/untTip.h"
 
+#include "app/HelpWindow.h"
 #include "app/ShellOpenOrWarn.h"
-#include "platform/ShellOpen.h"
 #include "platform/WebPages.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ TfrmTip::TfrmTip(const QString& showTips, DesktopShell& shell, QWidget* parent)
 
     auto* btnManual = new QPushButton(QStringLiteral("&User Manual"), this);
     btnManual->setObjectName(QStringLiteral("btnManual"));
-    connect(btnManual, &QPushButton::clicked, this, [this, &shell] { OpenOrWarn(shell, this, HelpFileUrl()); });
+    connect(btnManual, &QPushButton::clicked, this, [this, &shell] { ShowUserGuide(shell, this); });
 
     auto* btnTutorial = new QPushButton(QStringLiteral("Online Video Tutorial"), this);
     btnTutorial->setObjectName(QStringLiteral("btnTutorial"));

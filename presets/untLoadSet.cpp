@@ -37,11 +37,11 @@ TfrmLoadSet::TfrmLoadSet(const std::vector<std::string>& names, QWidget* parent)
     });
     for (QListWidgetItem* item : items)
         m_list->addItem(item);
-    m_list->setCurrentRow(-1);
+    m_list->setCurrentRow(0);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TfrmLoadSet::ChooseClicked);
 
     m_choose->setObjectName(QStringLiteral("btnLoad"));
-    m_choose->setAutoDefault(false);
+    m_choose->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);

@@ -7,8 +7,10 @@
 #include "tests/support/MessageCatcher.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +31,7 @@ private slots:
     void tipEscapeAndContinueClose();
     void tipHelpButtonsOpenPagesAndStayOpen_data();
     void tipHelpButtonsOpenPagesAndStayOpen();
+    void tipManualShowsGuide();
     void aboutLinkOpensProductSite();
     void aboutOkCloses();
     void pageThatCannotOpenWarns();
@@ -159,10 +162,8 @@ void TestDialogs::tipEscapeAndContinueClose()
 
 void TestDialogs::tipHelpButtonsOpenPagesAndStayOpen_data()
 {
-    const QUrl helpFile = HelpFileUrl();
     QTest::addColumn<QString>("button");
     QTest::addColumn<QUrl>("page");
-    QTest::newRow("btnManual") << QStringLiteral("btnManual") << helpFile;
     QTest::newRow("btnTutorial") << QStringLiteral("btnTutorial") << WebPages::VideoTutorial();
 }
 
@@ -176,6 +177,28 @@ void TestDialogs::tipHelpButtonsOpenPagesAndStayOpen()
     QCOMPARE(m_shell.opened, QList<QUrl>{page});
     QVERIFY(tip.isVisible());
     QCOMPARE(tip.ShowTips(), QStringLiteral("1"));
+}
+
+// The guide needs no browser: it opens in the program's own window beside the tips.
+void TestDialogs::tipManualShowsGuide()
+{
+    const QString guide = HelpFileUrl().toLocalFile();
+    {
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Fixture Guide</title></head><body>Guide</body></html>");
+    }
+    const auto removeGuide = qScopeGuard([&guide] { QFile::remove(guide); });
+    m_shell.openSucceeds = false;
+    TfrmTip tip(QStringLiteral("1"), m_shell);
+    tip.show();
+    MessageCatcher catcher;
+    QTest::mouseClick(Child<QPushButton>(tip, QStringLiteral("btnManual")), Qt::LeftButton);
+    auto* help = tip.findChild<QWidget*>(QStringLiteral("frmHelp"));
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Fixture Guide"));
+    QVERIFY(catcher.Messages().isEmpty());
+    QVERIFY(tip.isVisible());
 }
 
 void TestDialogs::aboutLinkOpensProductSite()
@@ -197,7 +220,7 @@ void TestDialogs::aboutOkCloses()
     QVERIFY(!about.isVisible());
 }
 
-// The tips dialog's guide button on a desktop that starts nothing: the mend's warning, and the
+// The tips dialog's page button on a desktop that starts nothing: the mend's warning, and the
 // dialog stays.
 void TestDialogs::pageThatCannotOpenWarns()
 {
@@ -205,8 +228,8 @@ void TestDialogs::pageThatCannotOpenWarns()
     TfrmTip tip(QStringLiteral("1"), m_shell);
     tip.show();
     MessageCatcher catcher;
-    QTest::mouseClick(Child<QPushButton>(tip, QStringLiteral("btnManual")), Qt::LeftButton);
-    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Cannot open ") + HelpFileUrl().toLocalFile() + QStringLiteral(" !")});
+    QTest::mouseClick(Child<QPushButton>(tip, QStringLiteral("btnTutorial")), Qt::LeftButton);
+    QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("Cannot open ") + WebPages::VideoTutorial().toString() + QStringLiteral(" !")});
     QCOMPARE(catcher.Messages().first().icon, QMessageBox::Warning);
     QCOMPARE(catcher.Messages().first().title, QStringLiteral("Quillmark"));
     QVERIFY(tip.isVisible());

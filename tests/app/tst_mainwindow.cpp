@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -314,18 +315,25 @@ void MainWindowTest::startNumberError()
     TfrmMain window;
     window.show();
     Check(window, "rbUpper1");
-    const QString before = NewName(window);
     MessageCatcher catcher;
+    const auto invalid = [&window](const char* name) { return Find<QWidget>(window, name)->property("invalid").toBool(); };
+    // Shown in place while typing: no box, the field and the new name marked, the status line told.
     Type(window, "edSFrom", QString());
-    QCOMPARE(catcher.Messages().size(), 1);
-    QCOMPARE(catcher.Messages()[0].icon, QMessageBox::Critical);
-    QCOMPARE(catcher.Messages()[0].title, QStringLiteral("Quillmark"));
-    QCOMPARE(catcher.Messages()[0].text, QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(NewName(window), before);
-    Type(window, "edSFrom", QStringLiteral("3"));
-    QCOMPARE(catcher.Messages().size(), 1);
+    const QString error = QStringLiteral("'' is not a valid integer value.");
+    QCOMPARE(NewName(window), error);
+    QVERIFY(invalid("lblNewName"));
+    QVERIFY(invalid("edSFrom"));
+    QVERIFY(!invalid("edSFrom1"));
+    QCOMPARE(Find<QLabel>(window, "lblPlanStatus")->text(), error);
     Check(window, "rbLower1");
+    QCOMPARE(NewName(window), error);
+    QVERIFY(catcher.Messages().isEmpty());
+    Type(window, "edSFrom", QStringLiteral("3"));
     QCOMPARE(NewName(window), QStringLiteral("A SAMPLE FILE-(name)-1900-#2.jpg"));
+    QVERIFY(!invalid("lblNewName"));
+    QVERIFY(!invalid("edSFrom"));
+    QCOMPARE(Find<QLabel>(window, "lblPlanStatus")->text(), QString());
+    QVERIFY(catcher.Messages().isEmpty());
 }
 
 void MainWindowTest::selectionSetsSample()

@@ -64,7 +64,7 @@ void Choose(TfrmMain& window, const char* command, const QString& name, const st
 {
     WhenDialog<TfrmLoadSet>([name, before](TfrmLoadSet& dialog) {
         auto* list = Find<QListWidget>(dialog, "lbSet");
-        list->findItems(name, Qt::MatchExactly).constFirst()->setSelected(true);
+        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).constFirst());
         if (before)
             before();
         Find<QPushButton>(dialog, "btnLoad")->click();
@@ -111,6 +111,7 @@ private slots:
     void saveAndLoadRoundTrip();
     void loadOrderAndAllRule();
     void listDialog();
+    void listDialogKeyboard();
     void newPreset();
     void lineBreaksNeverEnterAnOption_data();
     void lineBreaksNeverEnterAnOption();
@@ -204,15 +205,52 @@ void PresetsTest::listDialog()
     auto* list = Find<QListWidget>(dialog, "lbSet");
     QCOMPARE(list->item(0)->text(), QStringLiteral("Alpha"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("gamma"));
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(dialog.SelectedName(), std::string("Alpha"));
     dialog.show();
     MessageCatcher catcher;
+    list->clearSelection();
     Find<QPushButton>(dialog, "btnLoad")->click();
     QVERIFY(dialog.isVisible());
     QCOMPARE(catcher.Texts(), QStringList{QStringLiteral("You must select a preset to proceed !")});
     dialog.SetDeleteCaptions();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Delete Rename settings"));
     QCOMPARE(Find<QPushButton>(dialog, "btnLoad")->text(), QStringLiteral("&Delete"));
+}
+
+// Opened with the first preset current, the dialog is used from the keyboard alone.
+void PresetsTest::listDialogKeyboard()
+{
+    TfrmLoadSet dialog({"beta", "Alpha", "gamma"});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* list = Find<QListWidget>(dialog, "lbSet");
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    MessageCatcher catcher;
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.SelectedName(), std::string("beta"));
+    QVERIFY(catcher.Texts().isEmpty());
+
+    TfrmLoadSet cancelled({"beta"});
+    cancelled.show();
+    QVERIFY(QTest::qWaitForWindowActive(&cancelled));
+    QTest::keyClick(Find<QListWidget>(cancelled, "lbSet"), Qt::Key_Escape);
+    QVERIFY(!cancelled.isVisible());
+    QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+
+    TfrmLoadSet clicked({"beta", "Alpha"});
+    clicked.show();
+    QVERIFY(QTest::qWaitForWindowActive(&clicked));
+    auto* clickedList = Find<QListWidget>(clicked, "lbSet");
+    const QRect second = clickedList->visualItemRect(clickedList->item(1));
+    QTest::mouseClick(clickedList->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(clickedList->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(clicked.result(), int(QDialog::Accepted));
+    QCOMPARE(clicked.SelectedName(), std::string("beta"));
 }
 
 void PresetsTest::newPreset()

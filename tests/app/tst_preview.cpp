@@ -288,10 +288,14 @@ void PreviewTest::followsEveryChange()
     QTest::keyClick(start, Qt::Key_Backspace);
     QTRY_COMPARE(Status(*m_window), QStringLiteral("'' is not a valid integer value."));
     QCOMPARE(PreviewColumn(*m_window), (QStringList{QString(), QString()}));
-    QCOMPARE(catcher.Messages().size(), 1);  // the sample preview's own
+    QVERIFY(catcher.Messages().isEmpty());  // shown in place, never in a box
+    // A command still stops with its box.
+    Find<QAction>(*m_window, "actRename")->trigger();
+    QCOMPARE(catcher.Texts(), QStringList{u"'' is not a valid integer value."_s});
+    catcher.Clear();
     QTest::keyClick(start, Qt::Key_7);
     QTRY_COMPARE(PreviewColumn(*m_window), (QStringList{u"a7.txt"_s, u"c8.txt"_s}));
-    QCOMPARE(catcher.Messages().size(), 1);
+    QVERIFY(catcher.Messages().isEmpty());
 
     Find<QAction>(*m_window, "actClearList")->trigger();
     QTRY_COMPARE(Status(*m_window), QString());

@@ -16,8 +16,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -73,6 +75,8 @@ private slots:
     void nothingWithoutSelection();
     void commandsReachTheShell_data();
     void commandsReachTheShell();
+    void userGuideWindow_data();
+    void userGuideWindow();
     void cannotOpenWarns_data();
     void cannotOpenWarns();
     void fileManagerOpensTreeFolder();
@@ -219,9 +223,6 @@ void ShellCommandsTest::commandsReachTheShell_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QUrl>("opened");
-    const QUrl guide = HelpFileUrl();
-    QTest::newRow("actUserManual") << QStringLiteral("actUserManual") << guide;
-    QTest::newRow("btnUsersGuide") << QStringLiteral("btnUsersGuide") << guide;
     QTest::newRow("actContact") << QStringLiteral("actContact") << WebPages::Contact();
     QTest::newRow("btnContact") << QStringLiteral("btnContact") << WebPages::Contact();
     QTest::newRow("CompanySite1") << QStringLiteral("CompanySite1") << WebPages::CompanySite();
@@ -239,12 +240,51 @@ void ShellCommandsTest::commandsReachTheShell()
     QCOMPARE(m_shell->opened, QList<QUrl>{opened});
 }
 
+void ShellCommandsTest::userGuideWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("actUserManual") << QStringLiteral("actUserManual");
+    QTest::newRow("btnUsersGuide") << QStringLiteral("btnUsersGuide");
+}
+
+// The guide opens in the program's own window even where no browser could; pages elsewhere
+// and "Open in Browser" still go to the desktop.
+void ShellCommandsTest::userGuideWindow()
+{
+    QFETCH(QString, control);
+    const QString guide = HelpFileUrl().toLocalFile();
+    {
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Fixture Guide</title></head><body><p>Guide</p>"
+                   "<a href=\"https://example.org/page\">page</a></body></html>");
+    }
+    const auto removeGuide = qScopeGuard([&guide] { QFile::remove(guide); });
+    m_shell->openSucceeds = false;
+    MessageCatcher catcher;
+    if (auto* action = m_window->findChild<QAction*>(control))
+        action->trigger();
+    else
+        Find<QAbstractButton>(*m_window, control.toLatin1().constData())->click();
+    auto* help = m_window->findChild<QWidget*>(QStringLiteral("frmHelp"));
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Fixture Guide"));
+    QVERIFY(catcher.Messages().isEmpty());
+    QVERIFY(m_shell->opened.isEmpty());
+
+    m_shell->openSucceeds = true;
+    emit Find<QTextBrowser>(*help, "tbHelp")->anchorClicked(QUrl(QStringLiteral("https://example.org/page")));
+    Find<QAbstractButton>(*help, "btnOpenBrowser")->click();
+    QCOMPARE(m_shell->opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")), HelpFileUrl()}));
+}
+
 void ShellCommandsTest::cannotOpenWarns_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("fileGone");
     QTest::addColumn<QString>("shown");  // empty: the file-list item
-    QTest::newRow("guide") << QStringLiteral("actUserManual") << false << HelpFileUrl().toLocalFile();
+    QTest::newRow("guide missing") << QStringLiteral("actUserManual") << false << HelpFileUrl().toLocalFile();
     QTest::newRow("page") << QStringLiteral("actContact") << false << WebPages::Contact().toString();
     QTest::newRow("file nothing opens") << QStringLiteral("OpenFile1") << false << QString();
     QTest::newRow("open: file gone") << QStringLiteral("OpenFile1") << true << QString();
