@@ -10,6 +10,7 @@
 #include "batch/ListExport.h"
 #include "batch/LivePreview.h"
 #include "batch/PassFailures.h"
+#include "batch/RecordedRename.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
@@ -20,6 +21,7 @@
 #include "engine/untGenLib.h"
 #include "platform/FileOps.h"
 #include "platform/FileWrite.h"
+#include "platform/StateFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,7 +177,8 @@ void TfrmMain::RenameFiles()
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
         error = ErrorOf([&] {
-            PerformPlan(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress, m_renamed->Log(), result);
+            PerformRecorded(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress,
+                            m_renamed->Log(), result, folders, RecordFolder());
         });
     }
     WarnFailures(this, "Some files could not be renamed", result.failures, result.handled, ItemNoun(settings.filesMode));
@@ -201,7 +204,9 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] {
+            UndoRecordedRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result);
+        });
     }
     if (result.handled == 0)
         Warn(this, QStringLiteral("Cannot undo rename as no file or folder has been renamed yet !"));

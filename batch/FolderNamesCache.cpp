@@ -16,8 +16,8 @@ const FolderNames& FolderNamesCache::Names(const std::string& folder)
     if (names.ignoresCase) {
         decltype(names.entries) folded;
         folded.reserve(names.entries.size());
-        for (const auto& [name, isFolder] : names.entries)
-            folded.emplace(FoldedName(name), isFolder);
+        for (const auto& [name, entry] : names.entries)
+            folded.emplace(FoldedName(name), entry);
         names.entries = std::move(folded);
     }
     return m_folders.emplace(folder, std::move(names)).first->second;

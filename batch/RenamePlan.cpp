@@ -193,7 +193,7 @@ private:
             return;
         }
         if (const auto entry = folder.names->entries.find(m_pendingKey[i]); entry != folder.names->entries.end())
-            Conflict(i, ExistsReason(entry->second));
+            Conflict(i, ExistsReason(entry->second.isFolder));
     }
 
     // A row that stays where it is keeps its name taken: the row waiting for it stays too, and

@@ -65,7 +65,7 @@ int Move(const std::string& from, const std::string& to, NoReplace how, bool isF
     // `to` names the source itself: a change of letter case on a file system that ignores
     // case, which only takes effect through another name. (A hard link of the source lands here
     // too; its second step fails and is undone.)
-    const std::string temporary = TemporaryNameBeside(to);
+    const std::string temporary = AsideNameBeside(to);
     if (const int toTemporary = MoveOnce(from, temporary, how, isFile))
         return toTemporary;
     if (const int toTarget = MoveOnce(temporary, to, how, isFile)) {
@@ -257,7 +257,7 @@ FolderNames ReadNames(const std::string& folder)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        names.entries.emplace(name, IsFolderEntry(folderFd, *entry));
+        names.entries.emplace(name, FolderEntry{IsFolderEntry(folderFd, *entry), entry->d_ino});
     }
     ::closedir(dir);
     return names;
@@ -289,6 +289,12 @@ FileOps& SystemFileOps()
 {
     static SystemOps ops;
     return ops;
+}
+
+std::uint64_t ItemIdentity(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 FileStatus MoveFileByLink(const std::string& from, const std::string& to)

@@ -3,6 +3,7 @@
 #include "platform/FileAccess.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,22 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
+// One entry of a folder listing. A link counts as what it points to, a dangling link as a file,
+// since its name is taken all the same.
+struct FolderEntry {
+    bool isFolder = false;
+    // The entry's inode number as the listing gives it: what tells an item from another that
+    // later takes its name.
+    std::uint64_t id = 0;
+};
+
 // The entries of one folder as a single listing gives them, without a stat per entry.
 struct FolderNames {
     bool readable = false;
     // The folder's file system takes names that differ only in letter case for one name.
     bool ignoresCase = false;
-    // Name -> whether it is a folder; a link counts as what it points to, a dangling link as a
-    // file, since its name is taken all the same. "." and ".." are left out.
-    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> entries;
+    // By name; "." and ".." are left out.
+    std::unordered_map<std::string, FolderEntry, NameHash, std::equal_to<>> entries;
 };
 
 // The file operations of the rename, undo and copy passes, over raw path bytes. Each returns
@@ -51,6 +60,10 @@ public:
 };
 
 FileOps& SystemFileOps();
+
+// The inode number of the entry at path (a link itself, not what it points to); 0 when there is
+// no such entry.
+std::uint64_t ItemIdentity(const std::string& path);
 
 // MoveFile with the route it takes by itself where the file system rejects RENAME_NOREPLACE:
 // link + unlink, which equally refuses an existing target. Declared so tests reach that route

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kPrefix = ".quillmark-";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kAsideSuffix = ".aside";
 constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t kRandomLength = 8;
 
@@ -37,19 +38,17 @@ bool BeforeProcessStart(const timespec& time)
         || (time.tv_sec == kProcessStart.tv_sec && time.tv_nsec < kProcessStart.tv_nsec);
 }
 
-} // namespace
-
-bool IsTemporaryName(std::string_view name)
+bool NameOfPattern(std::string_view name, std::string_view suffix)
 {
-    if (name.size() != kPrefix.size() + kRandomLength + kSuffix.size() || !name.starts_with(kPrefix)
-        || !name.ends_with(kSuffix))
+    if (name.size() != kPrefix.size() + kRandomLength + suffix.size() || !name.starts_with(kPrefix)
+        || !name.ends_with(suffix))
         return false;
     const std::string_view random = name.substr(kPrefix.size(), kRandomLength);
     return std::all_of(random.begin(), random.end(),
                        [](char c) { return kLetters.find(c) != std::string_view::npos; });
 }
 
-std::string TemporaryNameBeside(const std::string& path)
+std::string FreshNameBeside(const std::string& path, std::string_view suffix)
 {
     static std::mt19937 engine{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
@@ -57,8 +56,30 @@ std::string TemporaryNameBeside(const std::string& path)
     name += kPrefix;
     for (std::size_t i = 0; i < kRandomLength; ++i)
         name += kLetters[letter(engine)];
-    name += kSuffix;
+    name += suffix;
     return name;
+}
+
+} // namespace
+
+bool IsTemporaryName(std::string_view name)
+{
+    return NameOfPattern(name, kSuffix);
+}
+
+std::string TemporaryNameBeside(const std::string& path)
+{
+    return FreshNameBeside(path, kSuffix);
+}
+
+bool IsAsideName(std::string_view name)
+{
+    return NameOfPattern(name, kAsideSuffix);
+}
+
+std::string AsideNameBeside(const std::string& path)
+{
+    return FreshNameBeside(path, kAsideSuffix);
 }
 
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& name)

@@ -715,7 +715,7 @@ void PassAndCheck(QRandomGenerator& random, bool numbered, std::vector<RenameIte
     const auto after = Snapshot(folder);
     QCOMPARE(after.size(), entries);
     for (const auto& [name, content] : after)
-        QVERIFY2(!IsTemporaryName(name), name.c_str());
+        QVERIFY2(!IsAsideName(name) && !IsTemporaryName(name), name.c_str());
     for (const RenameItem& row : rows) {
         const std::string& newName = row[RenameItem::NewName];
         const std::string bearer = newName.empty() ? row[RenameItem::OriginalName] : newName;

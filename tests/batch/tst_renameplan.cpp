@@ -128,7 +128,7 @@ QStringList NewNames(const std::vector<RenameItem>& rows)
 bool HasTemporaryName(const QStringList& entries)
 {
     return std::any_of(entries.begin(), entries.end(),
-                       [](const QString& entry) { return IsTemporaryName(entry.section(u'<', 0, 0).toStdString()); });
+                       [](const QString& entry) { return IsAsideName(entry.section(u'<', 0, 0).toStdString()); });
 }
 
 using Refusal = RenamePassResult::End;

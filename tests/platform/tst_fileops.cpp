@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(Lines(Snapshot(m_root)), Lines(before));
     }
 
-    // One listing gives every name and whether it is a folder: a link counts as what it points
+    // One listing gives every name, its inode number and whether it is a folder: a link counts as what it points
     // to, a dangling link as a file, since its name is taken all the same.
     void readFolderNames()
     {
@@ -361,9 +361,15 @@ private slots:
         const FolderNames names = SystemFileOps().ReadFolderNames(m_root);
         QVERIFY(names.readable);
         QVERIFY(!names.ignoresCase);
-        const decltype(names.entries) expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
+        const std::map<std::string, bool> expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
             {"link to folder", true}, {"link to file", false}, {"dangling", false}};
-        QVERIFY(names.entries == expected);
+        std::map<std::string, bool> isFolder;
+        for (const auto& [name, entry] : names.entries) {
+            isFolder[name] = entry.isFolder;
+            // The listing's inode number is the entry's own, a link's and not its target's.
+            QCOMPARE(entry.id, ItemIdentity(m_root + name));
+        }
+        QCOMPARE(isFolder, expected);
 
         const FolderNames missing = SystemFileOps().ReadFolderNames(m_root + "missing/");
         QVERIFY(!missing.readable);
