@@ -14,11 +14,8 @@ const FolderNames& FolderNamesCache::Names(const std::string& folder)
         return found->second;
     FolderNames names = m_ops.ReadFolderNames(folder);
     if (names.ignoresCase) {
-        decltype(names.entries) folded;
-        folded.reserve(names.entries.size());
-        for (const auto& [name, entry] : names.entries)
-            folded.emplace(FoldedName(name), entry);
-        names.entries = std::move(folded);
+        for (FolderEntry& entry : names.entries)
+            entry.name = FoldedName(entry.name);
     }
     return m_folders.emplace(folder, std::move(names)).first->second;
 }

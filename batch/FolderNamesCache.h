@@ -13,8 +13,8 @@ class FolderNamesCache {
 public:
     explicit FolderNamesCache(FileOps& ops);
 
-    // folder ends with "/". On a folder that ignores letter case the entries are keyed by
-    // FoldedName.
+    // folder ends with "/". On a folder that ignores letter case the entries' names are given
+    // as FoldedName gives them.
     const FolderNames& Names(const std::string& folder);
     void Clear();
 

@@ -1,6 +1,7 @@
 #include "batch/PassRecord.h"
 
 #include "batch/FolderNamesCache.h"
+#include "batch/NameTable.h"
 #include "batch/RenamePerform.h"
 #include "platform/FileOps.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <unordered_map>
 
 // The record is a text file of lines ending in "\n", written whole (head and body) and flushed
 // before the pass makes its first move:
@@ -52,6 +54,46 @@ std::string NameOf(const std::string& path)
 {
     return path.substr(path.rfind('/') + 1);
 }
+
+// The inode numbers of the items as the plan's one listing of each folder gave them; an item
+// the listing lacks is looked up by its path.
+class ListedIds {
+public:
+    explicit ListedIds(FolderNamesCache& folders)
+        : m_folders(folders)
+    {
+    }
+
+    std::uint64_t Of(const std::string& folder, const std::string& path)
+    {
+        auto found = m_listings.find(folder);
+        if (found == m_listings.end()) {
+            const FolderNames& names = m_folders.Names(folder);
+            Listing listing{names.ignoresCase, NameTable(names.entries.size()), {}};
+            listing.ids.reserve(names.entries.size());
+            for (const FolderEntry& entry : names.entries) {
+                if (listing.table.Add(entry.name) == listing.ids.size())
+                    listing.ids.push_back(entry.id);
+            }
+            found = m_listings.emplace(folder, std::move(listing)).first;
+        }
+        const Listing& listing = found->second;
+        const std::string name = NameOf(path);
+        const std::uint32_t number = listing.table.Find(listing.ignoresCase ? FoldedName(name) : name);
+        return number != NameTable::kNone ? listing.ids[number] : ItemIdentity(path);
+    }
+
+private:
+    // The table keeps views of the names in the cache's listing, which outlives it.
+    struct Listing {
+        bool ignoresCase;
+        NameTable table;
+        std::vector<std::uint64_t> ids;  // by the table's numbers
+    };
+
+    FolderNamesCache& m_folders;
+    std::unordered_map<std::string, Listing> m_listings;
+};
 
 void AddLine(std::string& text, std::string_view key, std::string_view value)
 {
@@ -212,6 +254,7 @@ std::string RecordText(const RecordHead& head, const std::vector<MoveGroup>& ord
     AddLine(text, "folder", EncodedName(head.folder));
     AddLine(text, "items", std::to_string(head.items));
     AddLine(text, "steps", std::to_string(head.steps));
+    ListedIds ids(folders);
     std::string folder;
     for (const MoveGroup& group : order) {
         if (group.moves.empty())
@@ -221,20 +264,13 @@ std::string RecordText(const RecordHead& head, const std::vector<MoveGroup>& ord
             AddLine(text, "in", EncodedName(folder));
         }
         text += "group\n";
-        const FolderNames& names = folders.Names(folder);
+        // A cycle's last move brings its first item back from the name aside.
+        const bool cycle = group.moves.size() > 1 && group.moves.back().from == group.moves.front().to;
         std::uint64_t firstId = 0;
-        for (const PlannedMove& move : group.moves) {
-            // A cycle's last move brings its first item back from the temporary name.
-            std::uint64_t id = &move == &group.moves.back() && group.moves.size() > 1
-                    && move.from == group.moves.front().to
-                ? firstId
-                : 0;
-            if (id == 0) {
-                const std::string name = NameOf(move.from);
-                const auto found = names.entries.find(names.ignoresCase ? FoldedName(name) : name);
-                id = found != names.entries.end() ? found->second.id : ItemIdentity(move.from);
-            }
-            if (&move == &group.moves.front())
+        for (std::size_t m = 0; m < group.moves.size(); ++m) {
+            const PlannedMove& move = group.moves[m];
+            const std::uint64_t id = cycle && m + 1 == group.moves.size() ? firstId : ids.Of(folder, move.from);
+            if (m == 0)
                 firstId = id;
             text += "step ";
             text += std::to_string(id);

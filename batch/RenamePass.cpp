@@ -1,10 +1,9 @@
 #include "batch/RenamePass.h"
 
+#include "batch/NameTable.h"
 #include "batch/RenamePerform.h"
 #include "platform/FileOps.h"
 #include "platform/PassProgress.h"
-
-#include <unordered_map>
 
 namespace {
 
@@ -20,10 +19,21 @@ public:
         , m_ops(ops)
         , m_progress(progress)
         , m_result(result)
+        , m_nextRow(rows.size(), kNoRow)
     {
+        std::vector<std::size_t> done;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].IsDone())
-                m_byPath.emplace(CurrentPath(rows[i]), i);
+                done.push_back(i);
+        }
+        m_doneNames.reserve(done.size());
+        m_newNames = NameTable(done.size());
+        m_firstRow.assign(done.size(), kNoRow);
+        for (const std::size_t i : done) {
+            m_doneNames.push_back(rows[i][RenameItem::NewName]);
+            std::size_t& first = m_firstRow[m_newNames.Add(m_doneNames.back())];
+            m_nextRow[i] = first;
+            first = i;
         }
     }
 
@@ -66,15 +76,20 @@ private:
     {
         if (shape.cycle && k == shape.size - 1)
             return kNoRow;
-        const std::string& from = group.steps[k].from;
-        const auto found = m_byPath.find(shape.cycle && k == 0 ? cycleEnd : group.steps[k].to);
-        if (found == m_byPath.end())
+        const std::string_view from = group.steps[k].from;
+        const std::string_view to = shape.cycle && k == 0 ? cycleEnd : group.steps[k].to;
+        const std::size_t slash = to.rfind('/') + 1;
+        const std::uint32_t name = m_newNames.Find(to.substr(slash));
+        if (name == NameTable::kNone)
             return kNoRow;
-        const RenameItem& row = m_rows[found->second];
-        const std::string& path = row[RenameItem::Path];
-        const std::string& org = row[RenameItem::Org];
-        const bool same = from.size() == path.size() + org.size() && from.starts_with(path) && from.ends_with(org);
-        return same ? found->second : kNoRow;
+        for (std::size_t i = m_firstRow[name]; i != kNoRow; i = m_nextRow[i]) {
+            const std::string& path = m_rows[i][RenameItem::Path];
+            const std::string& org = m_rows[i][RenameItem::Org];
+            if (path == to.substr(0, slash) && from.size() == path.size() + org.size() && from.starts_with(path)
+                && from.ends_with(org))
+                return i;
+        }
+        return kNoRow;
     }
 
     void Restore(std::size_t i)
@@ -95,7 +110,8 @@ private:
             return;
         const Shape shape{steps.size(), steps.size() >= 2 && steps.front().to == steps.back().from};
         const std::string cycleEnd = shape.cycle ? steps.back().to : std::string();
-        std::vector<RenameStep> undone;
+        std::vector<RenameStep>& undone = m_undone;
+        undone.clear();
         while (!steps.empty()) {
             const std::size_t k = steps.size() - 1;
             const FileStatus status = MoveItem(steps[k].to, steps[k].from);
@@ -156,7 +172,12 @@ private:
     FileOps& m_ops;
     PassProgress& m_progress;
     UndoPassResult& m_result;
-    std::unordered_map<std::string, std::size_t> m_byPath;
+    // Renamed rows by their "New Name" as the pass began; rows of one name are chained.
+    std::vector<std::string> m_doneNames;
+    NameTable m_newNames;
+    std::vector<std::size_t> m_firstRow;
+    std::vector<std::size_t> m_nextRow;
+    std::vector<RenameStep> m_undone;  // the steps of the group at hand undone so far
     std::size_t m_advanced = 0;
 };
 

@@ -84,7 +84,7 @@ public:
         , m_progress(progress)
         , m_log(log)
         , m_result(result)
-        , m_handled(rows.size(), false)
+        , m_visited(rows.size(), false)
     {
     }
 
@@ -92,7 +92,7 @@ public:
     {
         std::size_t nextGroup = 0;
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            if (m_handled[i])
+            if (m_visited[i])
                 continue;
             if (!m_progress.Continue()) {
                 m_result.end = RenamePassResult::End::Stopped;
@@ -123,7 +123,7 @@ public:
 private:
     void Advance(std::size_t row)
     {
-        m_handled[row] = true;
+        m_visited[row] = true;
         m_progress.Advance(m_advanced++);
     }
 
@@ -184,7 +184,7 @@ private:
         std::sort(failed.begin(), failed.end());
         for (const std::size_t row : failed) {
             m_result.failures.Note(m_rows[row][RenameItem::OriginalName], reason);
-            if (!m_handled[row]) {
+            if (!m_visited[row]) {
                 m_rows[row][RenameItem::Org] = m_rows[row][RenameItem::OriginalName];
                 ++m_result.handled;
                 Advance(row);
@@ -200,7 +200,7 @@ private:
     PassProgress& m_progress;
     RenameLog& m_log;
     RenamePassResult& m_result;
-    std::vector<bool> m_handled;
+    std::vector<bool> m_visited;
     std::size_t m_advanced = 0;
 };
 

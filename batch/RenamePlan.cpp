@@ -1,6 +1,7 @@
 #include "batch/RenamePlan.h"
 
 #include "batch/FolderNamesCache.h"
+#include "batch/NameTable.h"
 #include "engine/NewName.h"
 
 #include <stdexcept>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr std::size_t kNoRow = PlannedRow::kNoRow;
+constexpr std::uint32_t kUnclaimed = UINT32_MAX;
 constexpr std::size_t kLongestName = 255;
 
 const std::string& DateTextOf(const RenameItem& row, int dateKind)
@@ -52,12 +54,17 @@ const char* InvalidName(const std::string& name, RenamePassResult::End& refusal)
     return name.size() > kLongestName ? "the name is longer than 255 bytes" : nullptr;
 }
 
-// What the plan knows of one folder of the list: its entries, and the rows' present and pending
-// names in it, keyed as the folder compares names.
+// What the plan knows of one folder of the list, by name number: the folder's entries come first
+// (number i is entry i), then the rows' names it does not hold. Names are keyed as the folder
+// compares them.
 struct FolderState {
-    const FolderNames* names = nullptr;
-    std::unordered_map<std::string_view, std::size_t> present;
-    std::unordered_map<std::string_view, std::size_t> pending;
+    const FolderNames* listing = nullptr;
+    std::size_t rows = 0;
+    NameTable names;
+    std::vector<std::uint32_t> presentRow;  // the row (not gone) whose present name it is, or kUnclaimed
+    std::vector<std::uint32_t> pendingRow;  // the row whose pending name it is, or kUnclaimed
+
+    bool Listed(std::uint32_t name) const { return name < listing->entries.size(); }
 };
 
 class Checker {
@@ -68,13 +75,19 @@ public:
         , m_folders(folders)
         , m_plan(plan)
         , m_folderOf(rows.size())
-        , m_presentKey(rows.size())
-        , m_pendingKey(rows.size())
+        , m_presentName(rows.size())
+        , m_pendingName(rows.size(), NameTable::kNone)
     {
     }
 
     void Run()
     {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            m_folderOf[i] = &FolderOf(m_rows[i][RenameItem::Path]);
+            ++m_folderOf[i]->rows;
+        }
+        for (auto& [path, folder] : m_states)
+            Prepare(folder);
         for (std::size_t i = 0; i < m_rows.size(); ++i)
             ClaimPresentName(i);
         for (std::size_t i = 0; i < m_rows.size(); ++i)
@@ -111,21 +124,33 @@ private:
             return *m_lastFolder;
         auto [found, fresh] = m_states.try_emplace(path);
         if (fresh)
-            found->second.names = &m_folders.Names(path);
+            found->second.listing = &m_folders.Names(path);
         m_lastPath = &path;
         m_lastFolder = &found->second;
         return found->second;
     }
 
-    // The name as the row's folder compares it; folded names live in `storage` for the views.
-    std::string_view Key(std::size_t row, const std::string& name, std::vector<std::string>& storage)
+    // Each row adds at most two names; most rows' present names are entries.
+    static void Prepare(FolderState& folder)
     {
-        if (!m_folderOf[row]->names->ignoresCase)
-            return name;
+        const std::size_t most = folder.listing->entries.size() + 2 * folder.rows;
+        folder.names = NameTable(folder.listing->entries.size() + folder.rows);
+        for (const FolderEntry& entry : folder.listing->entries)
+            folder.names.Add(entry.name);
+        folder.presentRow.assign(most, kUnclaimed);
+        folder.pendingRow.assign(most, kUnclaimed);
+    }
+
+    // The number of a row's name in its folder; folded names live in `storage` for the table.
+    std::uint32_t NameOf(std::size_t row, const std::string& name, std::vector<std::string>& storage)
+    {
+        FolderState& folder = *m_folderOf[row];
+        if (!folder.listing->ignoresCase)
+            return folder.names.Add(name);
         if (storage.empty())
             storage.resize(m_rows.size());
         storage[row] = FoldedName(name);
-        return storage[row];
+        return folder.names.Add(storage[row]);
     }
 
     // Every row that is not gone claims its present name, so that another row's pending name
@@ -134,11 +159,10 @@ private:
     {
         const RenameItem& row = m_rows[i];
         PlannedRow& planned = Planned(i);
-        FolderState& folder = FolderOf(row[RenameItem::Path]);
-        m_folderOf[i] = &folder;
+        FolderState& folder = *m_folderOf[i];
         const bool done = row.IsDone();
-        const std::string& present = row[done ? RenameItem::NewName : RenameItem::OriginalName];
-        m_presentKey[i] = Key(i, present, m_presentStorage);
+        const std::uint32_t present = NameOf(i, row[done ? RenameItem::NewName : RenameItem::OriginalName], m_presentStorage);
+        m_presentName[i] = present;
         if (done) {
             planned.status = PlanStatus::Done;
             planned.newName.clear();
@@ -148,19 +172,21 @@ private:
                 Conflict(i, invalid);
             if (m_plan.refusal == RenamePassResult::End::Completed)
                 m_plan.refusal = refusal;
-            if (folder.names->readable && !folder.names->entries.contains(m_presentKey[i])) {
+            if (folder.listing->readable && !folder.Listed(present)) {
                 Conflict(i, std::string("the ") + ItemWord() + " is gone");
                 return;
             }
         }
-        const auto [claimed, fresh] = folder.present.emplace(m_presentKey[i], i);
-        if (fresh)
+        std::uint32_t& claimed = folder.presentRow[present];
+        if (claimed == kUnclaimed) {
+            claimed = static_cast<std::uint32_t>(i);
             return;
+        }
         const std::string sameItem = std::string("another row is the same ") + ItemWord();
         if (!done)
             Conflict(i, sameItem);
-        if (!m_rows[claimed->second].IsDone())
-            Conflict(claimed->second, sameItem);
+        if (!m_rows[claimed].IsDone())
+            Conflict(claimed, sameItem);
     }
 
     void ClaimPendingName(std::size_t i)
@@ -170,30 +196,32 @@ private:
             return;
         if (planned.newName == m_rows[i][RenameItem::OriginalName])
             planned.status = PlanStatus::Unchanged;
-        m_pendingKey[i] = Key(i, planned.newName, m_pendingStorage);
-        const auto [claimed, fresh] = m_folderOf[i]->pending.emplace(m_pendingKey[i], i);
-        if (!fresh) {
-            Conflict(i, "another row gets the same name");
-            Conflict(claimed->second, "another row gets the same name");
+        m_pendingName[i] = NameOf(i, planned.newName, m_pendingStorage);
+        std::uint32_t& claimed = m_folderOf[i]->pendingRow[m_pendingName[i]];
+        if (claimed == kUnclaimed) {
+            claimed = static_cast<std::uint32_t>(i);
+            return;
         }
+        Conflict(i, "another row gets the same name");
+        Conflict(claimed, "another row gets the same name");
     }
 
     // A pending name that is the present name of another row waits for that row to move; any
     // other existing entry of that name stops the row.
     void FindHolder(std::size_t i)
     {
-        if (!IsOk(i) || m_pendingKey[i] == m_presentKey[i])
+        const std::uint32_t pending = m_pendingName[i];
+        if (!IsOk(i) || pending == m_presentName[i])
             return;
         const FolderState& folder = *m_folderOf[i];
-        if (const auto held = folder.present.find(m_pendingKey[i]); held != folder.present.end()) {
-            if (m_rows[held->second].IsDone())
+        if (const std::uint32_t held = folder.presentRow[pending]; held != kUnclaimed) {
+            if (m_rows[held].IsDone())
                 Conflict(i, ExistsReason(!m_filesMode));
             else
-                Planned(i).holder = held->second;
-            return;
+                Planned(i).holder = held;
+        } else if (folder.Listed(pending)) {
+            Conflict(i, ExistsReason(folder.listing->entries[pending].isFolder));
         }
-        if (const auto entry = folder.names->entries.find(m_pendingKey[i]); entry != folder.names->entries.end())
-            Conflict(i, ExistsReason(entry->second.isFolder));
     }
 
     // A row that stays where it is keeps its name taken: the row waiting for it stays too, and
@@ -221,8 +249,8 @@ private:
     const std::string* m_lastPath = nullptr;
     FolderState* m_lastFolder = nullptr;
     std::vector<FolderState*> m_folderOf;
-    std::vector<std::string_view> m_presentKey;
-    std::vector<std::string_view> m_pendingKey;
+    std::vector<std::uint32_t> m_presentName;
+    std::vector<std::uint32_t> m_pendingName;
     std::vector<std::string> m_presentStorage;
     std::vector<std::string> m_pendingStorage;
 };

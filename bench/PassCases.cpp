@@ -95,25 +95,21 @@ CaseResult RenameCase(const BenchContext& context)
     CaseResult result;
     result.n = context.files;
     bool renamedOnDisk = false;
-    const auto nameBack = [&] {
-        if (renamedOnDisk)
-            fixture.Move(fixture.newNames, fixture.oldNames);
-        renamedOnDisk = true;
-    };
-    result.baselineSeconds = TimeRaw(nameBack, [&] { fixture.Move(fixture.oldNames, fixture.newNames); });
-
-    // The plan is computed before the pass, as F2 does before it shows the progress window.
+    // The plan is computed before the pass, as F2 does before it shows the progress window. The
+    // two sides take turns, so a swing of the disk's write-back falls on a run, not on a side.
     RenamedModel renamed;
     const auto view = ShowTable(&renamed);
     RenamePlan plan;
     RenameLog log;
-    TimeWatched(result, [&] {
-        nameBack();
+    TimeInTurns(result, [&] {
+        if (renamedOnDisk)
+            fixture.Move(fixture.newNames, fixture.oldNames);
+        renamedOnDisk = true;
         renamed.Clear();
         renamed.Append(fixture.Rows());
         plan = fixture.Plan(renamed.Rows());
         log = {};
-    }, [&] {
+    }, [&] { fixture.Move(fixture.oldNames, fixture.newNames); }, [&] {
         PumpingProgress progress;
         RenamePassResult passed;
         PerformPlan(renamed.MutableRows(), plan, true, SystemFileOps(), progress, log, passed);
@@ -128,20 +124,17 @@ CaseResult UndoCase(const BenchContext& context)
     const RenameFixture fixture(context.scratch, context.files);
     CaseResult result;
     result.n = context.files;
-    result.baselineSeconds = TimeRaw([&] { fixture.Move(fixture.oldNames, fixture.newNames); },
-                                     [&] { fixture.Move(fixture.newNames, fixture.oldNames); });
-
     RenamedModel renamed;
     const auto view = ShowTable(&renamed);
     RenameLog log;
-    TimeWatched(result, [&] {
+    TimeInTurns(result, [&] {
         renamed.Clear();
         renamed.Append(fixture.Rows());
         PumpingProgress progress;
         RenamePassResult passed;
         log = {};
         PerformPlan(renamed.MutableRows(), fixture.Plan(renamed.Rows()), true, SystemFileOps(), progress, log, passed);
-    }, [&] {
+    }, [&] { fixture.Move(fixture.newNames, fixture.oldNames); }, [&] {
         PumpingProgress progress;
         UndoPassResult undone;
         UndoRows(renamed.MutableRows(), log, true, SystemFileOps(), progress, undone);

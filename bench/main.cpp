@@ -21,7 +21,8 @@ struct NamedCase {
 constexpr NamedCase kCases[] = {
     {"list", ListCase},           {"walk", WalkCase},           {"sort-name", SortNameCase},
     {"sort-size", SortSizeCase}, {"sort-date", SortDateCase}, {"add", AddCase},
-    {"rename", RenameCase},       {"undo", UndoCase},           {"copy", CopyCase},
+    {"plan", PlanCase},           {"rename", RenameCase},       {"undo", UndoCase},
+    {"shift", ShiftCase},         {"swap", SwapCase},           {"copy", CopyCase},
     {"csv", CsvCase},             {"preview", PreviewCase},
 };
 

@@ -257,7 +257,7 @@ FolderNames ReadNames(const std::string& folder)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        names.entries.emplace(name, FolderEntry{IsFolderEntry(folderFd, *entry), entry->d_ino});
+        names.entries.push_back({name, IsFolderEntry(folderFd, *entry), entry->d_ino});
     }
     ::closedir(dir);
     return names;

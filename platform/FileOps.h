@@ -2,35 +2,27 @@
 
 #include "platform/FileAccess.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
-// Hashes a std::string and a std::string_view alike, so a view finds a name without a copy.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
-// One entry of a folder listing. A link counts as what it points to, a dangling link as a file,
-// since its name is taken all the same.
+// A link counts as what it points to, a dangling link as a file, since its name is taken all the
+// same.
 struct FolderEntry {
+    std::string name;
     bool isFolder = false;
     // The entry's inode number as the listing gives it: what tells an item from another that
     // later takes its name.
     std::uint64_t id = 0;
 };
 
-// The entries of one folder as a single listing gives them, without a stat per entry.
+// The entries of one folder as a single listing gives them, without a stat per entry; "." and
+// ".." are left out.
 struct FolderNames {
     bool readable = false;
     // The folder's file system takes names that differ only in letter case for one name.
     bool ignoresCase = false;
-    // By name; "." and ".." are left out.
-    std::unordered_map<std::string, FolderEntry, NameHash, std::equal_to<>> entries;
+    std::vector<FolderEntry> entries;
 };
 
 // The file operations of the rename, undo and copy passes, over raw path bytes. Each returns
