@@ -59,7 +59,12 @@ void LivePreview::Refresh(const RenamePassSettings& settings)
     }
     m_settings = settings;
     m_names.assign(count, {});
-    m_cells.resize(count);
+    // Reserved, not filled: the copies go in as the slices pass, so a fresh vector's pages are
+    // touched a slice at a time, not all before the first keystroke's names show.
+    if (m_cells.size() > count)
+        m_cells.resize(count);
+    m_cells.reserve(count);
+    m_copied = 0;
     m_next = 0;
     const int top = m_view.rowAt(0);
     const int bottom = m_view.rowAt(m_view.viewport()->height() - 1);
@@ -99,18 +104,25 @@ void LivePreview::ForgetFolders()
         m_forgetFolders = true;
 }
 
-// A plan reads each row's names and folder; copying just those keeps the copy small and lets
-// it reuse the strings of the last refresh.
 void LivePreview::NameRows(std::size_t first, std::size_t last)
 {
     const std::vector<RenameItem>& rows = m_model.Rows();
     for (std::size_t row = first; row < last; ++row) {
-        const RenameItem& item = rows[row];
-        RenameItem& cells = m_cells[row];
+        if (!rows[row].IsDone())
+            m_names[row] = PendingName(rows[row], row, m_settings);
+    }
+}
+
+// A plan reads each row's names and folder; copying just those keeps the copy small and lets
+// it reuse the strings of the last refresh.
+void LivePreview::CopyCells(std::size_t last)
+{
+    const std::vector<RenameItem>& rows = m_model.Rows();
+    for (; m_copied < last; ++m_copied) {
+        if (m_copied == m_cells.size())
+            m_cells.emplace_back();
         for (const RenameItem::Column column : {RenameItem::OriginalName, RenameItem::NewName, RenameItem::Path})
-            cells[column] = item[column];
-        if (!item.IsDone())
-            m_names[row] = PendingName(item, row, m_settings);
+            m_cells[m_copied][column] = rows[m_copied][column];
     }
 }
 
@@ -127,6 +139,7 @@ void LivePreview::NameSlice()
             const std::size_t end = std::min({count, m_next + kRowsPerLook, m_next < m_seenFirst ? m_seenFirst : count});
             NameRows(m_next, end);
             m_next = end;
+            CopyCells(m_next);
         }
     } catch (const std::exception& error) {
         ShowError(error.what());

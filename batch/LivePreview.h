@@ -47,6 +47,8 @@ private:
     // Names rows from m_next on until the slice's time is up; checks the list once all are named.
     void NameSlice();
     void NameRows(std::size_t first, std::size_t last);
+    // Copies the cells of the rows from m_copied up to last.
+    void CopyCells(std::size_t last);
     // Hands the names to the worker, or leaves them for it while it still checks older ones.
     void StartCheck();
     void CheckDone();
@@ -62,6 +64,7 @@ private:
     std::vector<std::string> m_names;
     // The cells of each row that a plan reads, copied as the rows are named.
     std::vector<RenameItem> m_cells;
+    std::size_t m_copied = 0;
     std::size_t m_next = 0;
     // The rows named first, being in sight; the slices skip them.
     std::size_t m_seenFirst = 0;
