@@ -5,6 +5,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/RuleTab.h"
 #include "app/WindowProgress.h"
+#include "app/untHistory.h"
 #include "batch/CopyPass.h"
 #include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
@@ -213,6 +214,14 @@ void TfrmMain::UndoRename()
     WarnFailures(this, "Some files could not be renamed back", result.failures, result.handled, ItemNoun(filesMode));
     if (error)
         std::rethrow_exception(error);
+}
+
+void TfrmMain::ShowHistory()
+{
+    TfrmHistory history(RecordFolder(), HeldRecords(m_renamed->Log()), this);
+    history.exec();
+    // An undo there renamed items under both lists.
+    Relist(false);
 }
 
 void TfrmMain::CopyRenamed()

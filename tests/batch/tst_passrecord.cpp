@@ -8,6 +8,7 @@
 #include "platform/TemporaryFiles.h"
 #include "tests/support/ByteText.h"
 #include "tests/support/CountingProgress.h"
+#include "tests/support/FakeFileOps.h"
 #include "tests/support/RawFolder.h"
 
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ private slots:
     void hostileNamesSurvive();
     void marksAndDamage_data();
     void marksAndDamage();
+    void listUndoMarksWholePasses();
 };
 
 void PassRecordTest::hostileNamesSurvive_data()
@@ -191,6 +193,42 @@ void PassRecordTest::marksAndDamage()
     QVERIFY(head);
     QCOMPARE(head->started, std::string("2026-12-12T21:30:05.123Z"));
     QCOMPARE(head->items, std::size_t(3));
+}
+
+// Undo Rename marks a pass's record undone once none of its groups is left to put back, so
+// the history never offers it again; a pass whose group could not go back stays unmarked.
+void PassRecordTest::listUndoMarksWholePasses()
+{
+    const RawFolder folder;
+    for (const char* name : {"m", "n", "taken"})
+        folder.AddFile(name);
+    QTemporaryDir records;
+    const std::string recordFolder = QFile::encodeName(records.path()).toStdString() + "/";
+    std::vector<RenameItem> rows{folder.Row("m"), folder.Row("n")};
+    FolderNamesCache folders(SystemFileOps());
+    CountingProgress progress;
+    RenameLog log;
+    RenamePassResult result;
+    PerformRecorded(rows, PlanOf(rows, {"m2", "taken"}), true, SystemFileOps(), progress, log, result, folders,
+                    recordFolder);
+    FolderNamesCache again(SystemFileOps());
+    PerformRecorded(rows, PlanOf(rows, {"", "n2"}), true, SystemFileOps(), progress, log, result, again, recordFolder);
+    QCOMPARE(log.records.size(), std::size_t(2));
+    QCOMPARE(HeldRecords(log), log.records);
+
+    FakeFileOps refuseM;
+    refuseM.FailCall(FakeFileOps::Op::MoveFile, 2, "Device or resource busy");  // m2 -> m
+    UndoPassResult undone;
+    UndoRecordedRows(rows, log, true, refuseM, progress, undone);
+    QCOMPARE(undone.failures.count, 1);
+    QCOMPARE(ReadRecord(log.records[0])->state, RecordState::Complete);
+    QCOMPARE(ReadRecord(log.records[1])->state, RecordState::Undone);
+    QCOMPARE(HeldRecords(log), std::vector<std::string>{log.records[0]});
+
+    UndoRecordedRows(rows, log, true, SystemFileOps(), progress, undone);
+    QCOMPARE(undone.failures.count, 0);
+    QCOMPARE(ReadRecord(log.records[0])->state, RecordState::Undone);
+    QVERIFY(HeldRecords(log).empty());
 }
 
 QTEST_GUILESS_MAIN(PassRecordTest)
