@@ -25,9 +25,9 @@
 //   step 1574 IMG2.jpg IMG3.jpg            the moved item's inode number, its name before, after
 //   step 1573 IMG1.jpg IMG2.jpg
 //   group                                  a swap through a temporary name: the first item's
-//   step 1580 a.jpg .quillmark-k3f9x0aa.tmp  inode number shows twice
+//   step 1580 a.jpg .quillmark-k3f9x0aa.mov  inode number shows twice
 //   step 1581 b.jpg a.jpg
-//   step 1580 .quillmark-k3f9x0aa.tmp b.jpg
+//   step 1580 .quillmark-k3f9x0aa.mov b.jpg
 //
 // When the pass ends it appends, without a flush per step before:
 //

@@ -61,7 +61,7 @@ MoveGroup MovesOf(const std::vector<RenameItem>& rows, const RenamePlan& plan, c
     std::string temporary;
     for (const std::size_t row : order) {
         if (cycle && moves.empty()) {
-            temporary = AsideNameBeside(PendingPath(rows[row], plan.rows[row]));
+            temporary = MovingNameBeside(PendingPath(rows[row], plan.rows[row]));
             moves.push_back({PresentPath(rows[row]), temporary, kNoRow});
         } else {
             moves.push_back({PresentPath(rows[row]), PendingPath(rows[row], plan.rows[row]), row});

@@ -65,7 +65,7 @@ int Move(const std::string& from, const std::string& to, NoReplace how, bool isF
     // `to` names the source itself: a change of letter case on a file system that ignores
     // case, which only takes effect through another name. (A hard link of the source lands here
     // too; its second step fails and is undone.)
-    const std::string temporary = AsideNameBeside(to);
+    const std::string temporary = MovingNameBeside(to);
     if (const int toTemporary = MoveOnce(from, temporary, how, isFile))
         return toTemporary;
     if (const int toTarget = MoveOnce(temporary, to, how, isFile)) {

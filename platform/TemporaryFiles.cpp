@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kPrefix = ".quillmark-";
 constexpr std::string_view kSuffix = ".tmp";
-constexpr std::string_view kAsideSuffix = ".aside";
+constexpr std::string_view kMovingSuffix = ".mov";
 constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t kRandomLength = 8;
 
@@ -38,16 +38,6 @@ bool BeforeProcessStart(const timespec& time)
         || (time.tv_sec == kProcessStart.tv_sec && time.tv_nsec < kProcessStart.tv_nsec);
 }
 
-bool NameOfPattern(std::string_view name, std::string_view suffix)
-{
-    if (name.size() != kPrefix.size() + kRandomLength + suffix.size() || !name.starts_with(kPrefix)
-        || !name.ends_with(suffix))
-        return false;
-    const std::string_view random = name.substr(kPrefix.size(), kRandomLength);
-    return std::all_of(random.begin(), random.end(),
-                       [](char c) { return kLetters.find(c) != std::string_view::npos; });
-}
-
 std::string FreshNameBeside(const std::string& path, std::string_view suffix)
 {
     static std::mt19937 engine{std::random_device{}()};
@@ -64,7 +54,12 @@ std::string FreshNameBeside(const std::string& path, std::string_view suffix)
 
 bool IsTemporaryName(std::string_view name)
 {
-    return NameOfPattern(name, kSuffix);
+    if (name.size() != kPrefix.size() + kRandomLength + kSuffix.size() || !name.starts_with(kPrefix)
+        || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view random = name.substr(kPrefix.size(), kRandomLength);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return kLetters.find(c) != std::string_view::npos; });
 }
 
 std::string TemporaryNameBeside(const std::string& path)
@@ -72,14 +67,9 @@ std::string TemporaryNameBeside(const std::string& path)
     return FreshNameBeside(path, kSuffix);
 }
 
-bool IsAsideName(std::string_view name)
+std::string MovingNameBeside(const std::string& path)
 {
-    return NameOfPattern(name, kAsideSuffix);
-}
-
-std::string AsideNameBeside(const std::string& path)
-{
-    return FreshNameBeside(path, kAsideSuffix);
+    return FreshNameBeside(path, kMovingSuffix);
 }
 
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& name)

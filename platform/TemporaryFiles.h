@@ -15,12 +15,11 @@ bool IsTemporaryName(std::string_view name);
 // takes it settles a clash with a name already there.
 std::string TemporaryNameBeside(const std::string& path);
 
-// An item the program moves out of the way for a moment (a cycle of renames, a change of letter
-// case alone) goes under ".quillmark-" + 8 letters or digits + ".aside" beside it. It stays the
-// user's own, however old: the sweep below never takes it, and the record of the pass brings it
-// home when a crash left it there.
-bool IsAsideName(std::string_view name);
-std::string AsideNameBeside(const std::string& path);
+// A fresh name beside `path` for one of the user's items on its way to another name of its own
+// (a change of letter case alone, a cycle of renames): ".quillmark-" + 8 letters or digits +
+// ".mov", as short. It is never removed as stale: the item under it is the user's, and the pass
+// or its record brings it back.
+std::string MovingNameBeside(const std::string& path);
 
 // Creates a new file under a fresh temporary name beside `path` with O_EXCL, trying further
 // names while one is taken. Returns the open descriptor and sets `name`, or -1 with errno set.

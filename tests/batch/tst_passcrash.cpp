@@ -7,7 +7,6 @@
 #include "platform/FileOps.h"
 #include "platform/PassProgress.h"
 #include "platform/StateFiles.h"
-#include "platform/TemporaryFiles.h"
 #include "tests/support/RawFolder.h"
 
 #include <QCoreApplication>
@@ -190,7 +189,7 @@ void PassCrashTest::killedPassRecovers()
     // As the crash left it: each file under its old name, its new one, or a cycle's temporary one.
     std::size_t temporaries = 0;
     for (const auto& [name, content] : folder.Snapshot()) {
-        if (IsAsideName(name))
+        if (name.starts_with(".quillmark-"))
             ++temporaries;
         else
             QVERIFY2(content == "content of " + name || renamed.at(name) == content, name.c_str());

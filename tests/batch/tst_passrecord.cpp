@@ -5,7 +5,6 @@
 #include "batch/RecordedRename.h"
 #include "batch/RenamePlan.h"
 #include "platform/FileOps.h"
-#include "platform/TemporaryFiles.h"
 #include "tests/support/ByteText.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
@@ -43,9 +42,9 @@ const char* const kMinimalRecord =
     "steps 4\n"
     "in /f/\n"
     "group\n"
-    "step 11 a .quillmark-00000000.aside\n"
+    "step 11 a .quillmark-00000000.mov\n"
     "step 12 b a\n"
-    "step 11 .quillmark-00000000.aside b\n"
+    "step 11 .quillmark-00000000.mov b\n"
     "group\n"
     "step 13 c%20d e\n";
 
@@ -122,7 +121,7 @@ void PassRecordTest::hostileNamesSurvive()
     const std::vector<RecordedStep>& swap = record->groups[0].steps;
     QCOMPARE(swap.size(), std::size_t(3));
     QCOMPARE(swap[0].from, folder.Path() + hostile);
-    QVERIFY(IsAsideName(swap[0].to.substr(folder.Path().size())));
+    QVERIFY(swap[0].to.starts_with(folder.Path() + ".quillmark-") && swap[0].to.ends_with(".mov"));
     QCOMPARE(swap[1].from, folder.Path() + "x");
     QCOMPARE(swap[1].to, folder.Path() + hostile);
     QCOMPARE(swap[2].to, folder.Path() + "x");

@@ -7,7 +7,6 @@
 #include "batch/RenamePlan.h"
 #include "engine/DateStamp.h"
 #include "platform/FileOps.h"
-#include "platform/TemporaryFiles.h"
 #include "tags/MP3Tag.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
@@ -715,7 +714,7 @@ void PassAndCheck(QRandomGenerator& random, bool numbered, std::vector<RenameIte
     const auto after = Snapshot(folder);
     QCOMPARE(after.size(), entries);
     for (const auto& [name, content] : after)
-        QVERIFY2(!IsAsideName(name) && !IsTemporaryName(name), name.c_str());
+        QVERIFY2(!name.starts_with(".quillmark-"), name.c_str());
     for (const RenameItem& row : rows) {
         const std::string& newName = row[RenameItem::NewName];
         const std::string bearer = newName.empty() ? row[RenameItem::OriginalName] : newName;

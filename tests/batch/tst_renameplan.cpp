@@ -3,7 +3,6 @@
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
 #include "batch/RenameSort.h"
-#include "platform/TemporaryFiles.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
 
@@ -128,7 +127,7 @@ QStringList NewNames(const std::vector<RenameItem>& rows)
 bool HasTemporaryName(const QStringList& entries)
 {
     return std::any_of(entries.begin(), entries.end(),
-                       [](const QString& entry) { return IsAsideName(entry.section(u'<', 0, 0).toStdString()); });
+                       [](const QString& entry) { return entry.startsWith(QStringLiteral(".quillmark-")); });
 }
 
 using Refusal = RenamePassResult::End;

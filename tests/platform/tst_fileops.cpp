@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 #include "platform/FileWrite.h"
+#include "platform/TemporaryFiles.h"
 #include "tests/support/FakeFileOps.h"
 
 #include <QFile>
@@ -563,7 +564,8 @@ private slots:
     }
 
     // Writing into a folder removes the temporary files a killed run left there: of our
-    // pattern, regular, older than this process. Nothing else, there or elsewhere.
+    // pattern, regular, older than this process. Nothing else, there or elsewhere: an item a
+    // killed rename left under a moving name is the user's.
     void removesStaleTemporaries()
     {
         QFETCH(bool, copy);
@@ -577,6 +579,9 @@ private slots:
             WriteFile(m_root + name, "left");
             MakeOld(m_root + name);
         }
+        const std::string moving = MovingNameBeside(m_root + "to/list.csv");
+        WriteFile(moving, "the user's file, half way through a cycle of renames");
+        MakeOld(moving);
         QCOMPARE(::mkdir((m_root + "to/.quillmark-f01de500.tmp").c_str(), 0755), 0);
         MakeOld(m_root + "to/.quillmark-f01de500.tmp");
         QCOMPARE(::symlink("list.csv.a1B2c3", (m_root + "to/.quillmark-11nk0000.tmp").c_str()), 0);
