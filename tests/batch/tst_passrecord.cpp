@@ -5,6 +5,7 @@
 #include "batch/RecordedRename.h"
 #include "batch/RenamePlan.h"
 #include "platform/FileOps.h"
+#include "platform/StateFiles.h"
 #include "tests/support/ByteText.h"
 #include "tests/support/CountingProgress.h"
 #include "tests/support/FakeFileOps.h"
@@ -59,6 +60,8 @@ private slots:
     void marksAndDamage_data();
     void marksAndDamage();
     void listUndoMarksWholePasses();
+    void pruning_data();
+    void pruning();
 };
 
 void PassRecordTest::hostileNamesSurvive_data()
@@ -228,6 +231,47 @@ void PassRecordTest::listUndoMarksWholePasses()
     QCOMPARE(undone.failures.count, 0);
     QCOMPARE(ReadRecord(log.records[0])->state, RecordState::Undone);
     QVERIFY(HeldRecords(log).empty());
+}
+
+void PassRecordTest::pruning_data()
+{
+    QTest::addColumn<int>("young");    // records of the last days
+    QTest::addColumn<int>("old");      // records older than 30 days, the oldest first of all
+    QTest::addColumn<int>("pending");  // the oldest old ones a crash cut short
+    QTest::addColumn<int>("kept");
+    QTest::newRow("fewer than 50") << 10 << 30 << 0 << 40;
+    QTest::newRow("the newest 50") << 0 << 60 << 0 << 50;
+    QTest::newRow("young ones first") << 40 << 20 << 0 << 50;
+    QTest::newRow("30 days keep more") << 70 << 5 << 0 << 70;
+    QTest::newRow("cut short ones stay") << 0 << 55 << 3 << 53;
+}
+
+// A new record prunes the folder: the last 50 records or those of the last 30 days, whichever
+// keeps more, and never one the user has not settled since a crash.
+void PassRecordTest::pruning()
+{
+    QFETCH(int, young);
+    QFETCH(int, old);
+    QFETCH(int, pending);
+    QFETCH(int, kept);
+    QTemporaryDir records;
+    const std::string folder = QFile::encodeName(records.path()).toStdString() + "/";
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::string> expected;
+    for (int i = 0; i < young + old; ++i) {
+        const auto age = i < young ? std::chrono::hours(i) : std::chrono::hours(24 * 31 + i);
+        const bool cutShort = i >= young + old - pending;
+        const std::string name = RecordFileName(now - age);
+        std::ofstream(folder + name) << kMinimalRecord << (cutShort ? "" : "complete\n");
+        if (i < std::max(50, young) || cutShort)
+            expected.push_back(name);
+    }
+    PruneRecords(folder, now);
+    std::vector<std::string> names = FileNamesEndingWith(folder, kRecordSuffix);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(names.size(), static_cast<std::size_t>(kept));
+    QCOMPARE(names, expected);
 }
 
 QTEST_GUILESS_MAIN(PassRecordTest)
