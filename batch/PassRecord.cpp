@@ -50,9 +50,30 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
-std::string NameOf(const std::string& path)
+std::string_view NameOf(std::string_view path)
 {
     return path.substr(path.rfind('/') + 1);
+}
+
+void AppendEncoded(std::string& text, std::string_view name)
+{
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '%' || byte < 0x21 || byte > 0x7E) {
+            text += '%';
+            text += kHexDigits[byte >> 4];
+            text += kHexDigits[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+}
+
+void AppendNumber(std::string& text, std::uint64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
 }
 
 // The inode numbers of the items as the plan's one listing of each folder gave them; an item
@@ -78,8 +99,9 @@ public:
             found = m_listings.emplace(folder, std::move(listing)).first;
         }
         const Listing& listing = found->second;
-        const std::string name = NameOf(path);
-        const std::uint32_t number = listing.table.Find(listing.ignoresCase ? FoldedName(name) : name);
+        const std::string_view name = NameOf(path);
+        const std::uint32_t number =
+            listing.ignoresCase ? listing.table.Find(FoldedName(name)) : listing.table.Find(name);
         return number != NameTable::kNone ? listing.ids[number] : ItemIdentity(path);
     }
 
@@ -209,16 +231,7 @@ std::string EncodedName(std::string_view name)
 {
     std::string encoded;
     encoded.reserve(name.size());
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '%' || byte < 0x21 || byte > 0x7E) {
-            encoded += '%';
-            encoded += kHexDigits[byte >> 4];
-            encoded += kHexDigits[byte & 0xF];
-        } else {
-            encoded += c;
-        }
-    }
+    AppendEncoded(encoded, name);
     return encoded;
 }
 
@@ -273,11 +286,11 @@ std::string RecordText(const RecordHead& head, const std::vector<MoveGroup>& ord
             if (m == 0)
                 firstId = id;
             text += "step ";
-            text += std::to_string(id);
+            AppendNumber(text, id);
             text += ' ';
-            text += EncodedName(NameOf(move.from));
+            AppendEncoded(text, NameOf(move.from));
             text += ' ';
-            text += EncodedName(NameOf(move.to));
+            AppendEncoded(text, NameOf(move.to));
             text += '\n';
         }
     }

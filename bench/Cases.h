@@ -20,3 +20,4 @@ CaseResult SwapCase(const BenchContext& context);
 CaseResult CopyCase(const BenchContext& context);
 CaseResult CsvCase(const BenchContext& context);
 CaseResult PreviewCase(const BenchContext& context);
+CaseResult HistoryCase(const BenchContext& context);

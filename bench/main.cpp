@@ -23,7 +23,7 @@ constexpr NamedCase kCases[] = {
     {"sort-size", SortSizeCase}, {"sort-date", SortDateCase}, {"add", AddCase},
     {"plan", PlanCase},           {"rename", RenameCase},       {"undo", UndoCase},
     {"shift", ShiftCase},         {"swap", SwapCase},           {"copy", CopyCase},
-    {"csv", CsvCase},             {"preview", PreviewCase},
+    {"csv", CsvCase},             {"preview", PreviewCase},     {"history", HistoryCase},
 };
 
 constexpr std::size_t kFullSize = 100000;
