@@ -4,6 +4,7 @@
 #include "batch/PassRecords.h"
 #include "batch/PassRecovery.h"
 #include "platform/FileOps.h"
+#include "platform/StateFiles.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,7 +60,7 @@ void Ask(const std::string& path, PassRecord& record, QWidget* parent)
 void AskAboutCutShortPasses(const std::string& recordFolder, QWidget* parent)
 {
     for (const RecordSummary& summary : ListRecords(recordFolder)) {
-        if (summary.state != RecordState::Pending)
+        if (summary.state != RecordState::Pending || FileLockedElsewhere(summary.path))
             continue;
         if (std::optional<PassRecord> record = ReadRecord(summary.path))
             Ask(summary.path, *record, parent);

@@ -4,6 +4,7 @@
 #include "app/ReplayReport.h"
 #include "batch/PassRecovery.h"
 #include "platform/FileOps.h"
+#include "platform/StateFiles.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -139,6 +140,11 @@ void TfrmHistory::UndoSelected()
     if (std::find(m_heldByList.begin(), m_heldByList.end(), summary.path) != m_heldByList.end()) {
         ShowMessage(this, QMessageBox::Information,
                     QStringLiteral("This rename is still in the rename list: undo it there with Undo Rename (Ctrl+Z)."));
+        return;
+    }
+    if (FileLockedElsewhere(summary.path)) {
+        ShowMessage(this, QMessageBox::Information,
+                    QStringLiteral("This rename is still going on in another Quillmark window."));
         return;
     }
     std::optional<PassRecord> record = ReadRecord(summary.path);

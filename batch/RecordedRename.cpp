@@ -2,6 +2,7 @@
 
 #include "batch/PassRecord.h"
 #include "batch/PassRecords.h"
+#include "platform/StateFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,9 @@ void PerformRecorded(std::vector<RenameItem>& rows, const RenamePlan& plan, bool
             [](const PlannedMove& move) { return move.row != PlannedRow::kNoRow; }));
     }
     const std::string path = WriteRecord(recordFolder, now, RecordText(head, order, folders));
+    // While the pass runs, another run of the program must not take its record for one that a
+    // crash cut short.
+    const FileLock running(path);
     log.records.push_back(path);
     const std::size_t record = log.records.size() - 1;
     const std::size_t firstGroup = log.groups.size();

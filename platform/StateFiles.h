@@ -38,3 +38,19 @@ FileStart ReadFileStart(const std::string& path, std::size_t count);
 std::vector<std::string> FileNamesEndingWith(const std::string& folder, std::string_view suffix);
 
 FileStatus RemoveFile(const std::string& path);
+
+// An advisory lock on a file, held while this object lives (the system lets it go when the
+// process dies): it tells another run that the work the file records is still going on.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Whether a FileLock on path is held by another process (or another FileLock of this one).
+bool FileLockedElsewhere(const std::string& path);

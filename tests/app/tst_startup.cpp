@@ -60,6 +60,7 @@ private slots:
     void showTipsOneOpensTheTips();
     void cutShortPassIsAskedAbout_data();
     void cutShortPassIsAskedAbout();
+    void runningPassIsNotAskedAbout();
 };
 
 void StartupTest::missingStoreStopsTheProgram()
@@ -160,6 +161,27 @@ void StartupTest::cutShortPassIsAskedAbout()
                                                {QStringLiteral("Finish"), RecordState::Complete},
                                                {QStringLiteral("Later"), RecordState::Pending}};
     QCOMPARE(ReadRecord(record)->state, state.at(answer));
+    RemoveFile(record);
+}
+
+// A pass another run of the program is still carrying out holds its record: it is no crash to
+// ask about, and the disk is left to that run.
+void StartupTest::runningPassIsNotAskedAbout()
+{
+    WriteStore("[General]\n");
+    const RawFolder folder;
+    for (const char* name : {"a", "b"})
+        folder.AddFile(name);
+    const std::string record = CutShortPass({folder.Row("a"), folder.Row("b")}, {"b", "a"}, 1, RecordFolder());
+    const auto running = folder.Snapshot();
+    {
+        const FileLock otherRun(record);
+        MessageCatcher catcher;
+        QCOMPARE(RunWhile([](TfrmMain&) {}), 0);
+        QCOMPARE(catcher.Texts(), QStringList());
+    }
+    QCOMPARE(folder.Snapshot(), running);
+    QCOMPARE(ReadRecord(record)->state, RecordState::Pending);
     RemoveFile(record);
 }
 

@@ -72,40 +72,51 @@ std::size_t StepsMadeAt(std::string_view shape, std::size_t items)
     return items / 2 * 3 + (items % 2 == 0 ? 0 : 2);
 }
 
-// Dies by SIGKILL as the nth item gets its new name, as a crash or a lost power would end it.
-class KillingProgress : public PassProgress {
+// Raises a signal as the nth item gets its new name: SIGKILL, as a crash or a lost power would
+// end the pass, or SIGSTOP, as a pass still at work looks from outside.
+class SignallingProgress : public PassProgress {
 public:
-    explicit KillingProgress(std::size_t at)
+    SignallingProgress(std::size_t at, int signal)
         : m_at(at)
+        , m_signal(signal)
     {
     }
     bool Continue() override { return true; }
     void Advance(std::size_t) override
     {
         if (++m_done == m_at)
-            ::kill(::getpid(), SIGKILL);
+            ::kill(::getpid(), m_signal);
     }
 
 private:
     std::size_t m_at;
+    int m_signal;
     std::size_t m_done = 0;
 };
 
 // The child: the real pass over the files of folder, with its record in recordFolder, killed
-// after `at` items.
+// (or stopped) after `at` items.
 int RunKilledPass(std::string_view shape, std::size_t count, const std::string& folder, const std::string& recordFolder,
-                  std::size_t at)
+                  std::size_t at, int signal)
 {
     std::vector<RenameItem> rows = Rows(folder, count);
     FolderNamesCache folders(SystemFileOps());
     const RenamePlan plan = CheckPlan(rows, PendingNames(shape, count), true, folders);
     if (plan.toRename != count)
         return 2;
-    KillingProgress progress(at);
+    SignallingProgress progress(at, signal);
     RenameLog log;
     RenamePassResult result;
     PerformRecorded(rows, plan, true, SystemFileOps(), progress, log, result, folders, recordFolder);
     return 3;
+}
+
+void StartPass(QProcess& child, const QString& shape, std::size_t count, const std::string& folder,
+               const std::string& recordFolder, int at, const QString& signal)
+{
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--child"_s, shape, QString::number(count), QFile::decodeName(QByteArray::fromStdString(folder)),
+                 QFile::decodeName(QByteArray::fromStdString(recordFolder)), QString::number(at), signal});
 }
 
 // Runs the child and gives the path of the record it left.
@@ -113,9 +124,7 @@ void KillPass(const QString& shape, std::size_t count, const std::string& folder
               int at, std::string& record)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--child"_s, shape, QString::number(count), QFile::decodeName(QByteArray::fromStdString(folder)),
-                 QFile::decodeName(QByteArray::fromStdString(recordFolder)), QString::number(at)});
+    StartPass(child, shape, count, folder, recordFolder, at, u"kill"_s);
     QVERIFY(child.waitForFinished(120000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const std::vector<std::string> names = FileNamesEndingWith(recordFolder, kRecordSuffix);
@@ -139,6 +148,7 @@ private slots:
     void killedPassRecovers_data();
     void killedPassRecovers();
     void itemAsideOutlivesACopy();
+    void runningPassIsTold();
 };
 
 void PassCrashTest::killedPassRecovers_data()
@@ -232,10 +242,42 @@ void PassCrashTest::itemAsideOutlivesACopy()
     QCOMPARE(folder.Snapshot(), before);
 }
 
+// A pass still at work in another process holds its record, so no other run takes it for one a
+// crash cut short; once that process is gone, it is one.
+void PassCrashTest::runningPassIsTold()
+{
+    const RawFolder folder;
+    for (std::size_t i = 0; i < 4; ++i)
+        folder.AddFile(FileName(i));
+    QTemporaryDir records;
+    const std::string recordFolder = QFile::encodeName(records.path()).toStdString() + "/quillmark/";
+    QProcess child;
+    StartPass(child, u"shift"_s, 4, folder.Path(), recordFolder, 2, u"stop"_s);
+    QVERIFY(child.waitForStarted());
+    const QString stat = u"/proc/%1/stat"_s.arg(child.processId());
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        QFile file(stat);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
+    }(), 60000);
+    const std::vector<std::string> names = FileNamesEndingWith(recordFolder, kRecordSuffix);
+    QCOMPARE(names.size(), std::size_t(1));
+    QVERIFY(FileLockedElsewhere(recordFolder + names[0]));
+
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QVERIFY(!FileLockedElsewhere(recordFolder + names[0]));
+    std::optional<PassRecord> record = ReadRecord(recordFolder + names[0]);
+    QVERIFY(record);
+    QCOMPARE(record->state, RecordState::Pending);
+    FindMadeSteps(*record);
+    QCOMPARE(MadeStepCount(*record), std::size_t(2));
+}
+
 int main(int argc, char* argv[])
 {
-    if (argc == 7 && std::string_view(argv[1]) == "--child")
-        return RunKilledPass(argv[2], std::stoul(argv[3]), argv[4], argv[5], std::stoul(argv[6]));
+    if (argc == 8 && std::string_view(argv[1]) == "--child")
+        return RunKilledPass(argv[2], std::stoul(argv[3]), argv[4], argv[5], std::stoul(argv[6]),
+                             std::string_view(argv[7]) == "stop" ? SIGSTOP : SIGKILL);
     QCoreApplication app(argc, argv);
     PassCrashTest test;
     return QTest::qExec(&test, argc, argv);
