@@ -53,7 +53,13 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(StorePath()); }
+    // No record that an earlier test left behind is asked about.
+    void init()
+    {
+        QFile::remove(StorePath());
+        for (const std::string& name : FileNamesEndingWith(RecordFolder(), kRecordSuffix))
+            RemoveFile(RecordFolder() + name);
+    }
 
     void missingStoreStopsTheProgram();
     void absentShowTipsIsWrittenEmpty();
@@ -161,7 +167,6 @@ void StartupTest::cutShortPassIsAskedAbout()
                                                {QStringLiteral("Finish"), RecordState::Complete},
                                                {QStringLiteral("Later"), RecordState::Pending}};
     QCOMPARE(ReadRecord(record)->state, state.at(answer));
-    RemoveFile(record);
 }
 
 // A pass another run of the program is still carrying out holds its record: it is no crash to
@@ -182,7 +187,6 @@ void StartupTest::runningPassIsNotAskedAbout()
     }
     QCOMPARE(folder.Snapshot(), running);
     QCOMPARE(ReadRecord(record)->state, RecordState::Pending);
-    RemoveFile(record);
 }
 
 QTEST_MAIN(StartupTest)
