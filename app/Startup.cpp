@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
+#include "app/RecoveryQuestion.h"
 #include "app/untMain.h"
+#include "platform/StateFiles.h"
 #include "platform/UserStore.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@ int RunQuillmark(QApplication& app)
         return 1;
     }
     ChooseIconTheme();
+    AskAboutCutShortPasses(RecordFolder());
     TfrmMain window;
     window.showMaximized();
     return app.exec();

@@ -556,7 +556,7 @@ void TfrmMain::SetPassRunning(bool running)
         m_livePreview->Stop();
         m_livePreview->ForgetFolders();
     }
-    for (QAction* action : {m_actRename, m_actUndoRen, m_actCopyRen, m_actSaveCSV, m_actSaveM3U, m_actAddFiles,
+    for (QAction* action : {m_actRename, m_actUndoRen, m_actHistory, m_actCopyRen, m_actSaveCSV, m_actSaveM3U, m_actAddFiles,
                             m_actAddAll, m_actAddFolder, m_actRemoveSel, m_actClearList, m_actNewPreset,
                             m_actLoadPreset})
         action->setEnabled(!running);

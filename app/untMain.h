@@ -113,6 +113,8 @@ private:
     void DeletePreset();
     void ApplyPreset(const Preset& preset);
     void UndoRename();
+    // Rename History: undo a recorded pass, even one of an earlier run.
+    void ShowHistory();
     void CopyRenamed();
     void SaveCsv();
     void SaveM3u();
@@ -206,6 +208,7 @@ private:
 
     QAction* m_actRename = nullptr;
     QAction* m_actUndoRen = nullptr;
+    QAction* m_actHistory = nullptr;
     QAction* m_actCopyRen = nullptr;
     QAction* m_actSaveCSV = nullptr;
     QAction* m_actSaveM3U = nullptr;

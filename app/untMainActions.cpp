@@ -60,6 +60,7 @@ void TfrmMain::CreateActions()
 {
     m_actRename = NewAction("actRename", QStringLiteral("&Rename Files"), Qt::Key_F2);
     m_actUndoRen = NewAction("actUndoRen", QStringLiteral("&Undo Rename"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_actHistory = NewAction("actHistory", QStringLiteral("Rename &History..."));
     m_actCopyRen = NewAction("actCopyRen", QStringLiteral("&Copy Renamed Files"));
     m_actSaveCSV = NewAction("actSaveCSV", QStringLiteral("Save as CS&V File"));
     m_actSaveM3U = NewAction("actSaveM3U", QStringLiteral("Save as &M3U File"));
@@ -90,6 +91,7 @@ void TfrmMain::CreateActions()
     OnTriggered(m_actDeletePreset, &TfrmMain::DeletePreset);
     OnTriggered(m_actUndoRen, &TfrmMain::UndoRename);
     OnTriggered(m_actRefresh, &TfrmMain::RelistKeepingView);
+    OnTriggered(m_actHistory, &TfrmMain::ShowHistory);
     OnTriggered(m_actCopyRen, &TfrmMain::CopyRenamed);
     OnTriggered(m_actSaveCSV, &TfrmMain::SaveCsv);
     OnTriggered(m_actSaveM3U, &TfrmMain::SaveM3u);
@@ -116,6 +118,7 @@ void TfrmMain::CreateMenus()
     file->setObjectName(QStringLiteral("File1"));
     AddMenuEntry(file, m_actRename, QStringLiteral("&Rename Files"), "RenameFiles1");
     AddMenuEntry(file, m_actUndoRen, QStringLiteral("&Undo Rename"), "UndoRename1");
+    AddMenuEntry(file, m_actHistory, QStringLiteral("Rename &History..."), "RenameHistory1");
     file->addSeparator();
     AddMenuEntry(file, m_actCopyRen, QStringLiteral("&Copy Renamed Files"), "CopyRenamedFiles1");
     AddMenuEntry(file, m_actSaveCSV, QStringLiteral("Save as CS&V File"), "SaveasCSVFile1");

@@ -5,11 +5,13 @@
 #include "app/ErrorDisplay.h"
 #include "app/RuleTab.h"
 #include "app/WindowProgress.h"
+#include "app/untHistory.h"
 #include "batch/CopyPass.h"
 #include "batch/FolderNamesCache.h"
 #include "batch/ListExport.h"
 #include "batch/LivePreview.h"
 #include "batch/PassFailures.h"
+#include "batch/RecordedRename.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
@@ -20,6 +22,7 @@
 #include "engine/untGenLib.h"
 #include "platform/FileOps.h"
 #include "platform/FileWrite.h"
+#include "platform/StateFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,7 +192,8 @@ void TfrmMain::RenameFiles()
         });
         WindowProgress progress(m_renameStop, m_renProg->Bar());
         error = ErrorOf([&] {
-            PerformPlan(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress, m_renamed->Log(), result);
+            PerformRecorded(m_renamed->MutableRows(), plan, settings.filesMode, SystemFileOps(), progress,
+                            m_renamed->Log(), result, folders, RecordFolder());
         });
     }
     RelistRowFolders();
@@ -221,7 +225,9 @@ void TfrmMain::UndoRename()
         // Undo has no Stop: it runs to the end, letting the window repaint meanwhile.
         const bool neverStop = false;
         WindowProgress progress(neverStop);
-        error = ErrorOf([&] { UndoRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result); });
+        error = ErrorOf([&] {
+            UndoRecordedRows(m_renamed->MutableRows(), m_renamed->Log(), filesMode, SystemFileOps(), progress, result);
+        });
     }
     RelistRowFolders();
     if (result.handled == 0)
@@ -231,6 +237,14 @@ void TfrmMain::UndoRename()
         std::rethrow_exception(error);
     if (result.handled > 0)
         ShowDone(QStringLiteral("Undid ") + Counted(result.handled - result.failures.count, "rename", "renames"));
+}
+
+void TfrmMain::ShowHistory()
+{
+    TfrmHistory history(RecordFolder(), HeldRecords(m_renamed->Log()), this);
+    history.exec();
+    // An undo there renamed items under both lists.
+    Relist(false);
 }
 
 void TfrmMain::CopyRenamed()

@@ -11,28 +11,86 @@ namespace {
 
 constexpr std::size_t kNoRow = PlannedRow::kNoRow;
 
+std::string PresentPath(const RenameItem& row)
+{
+    return row[RenameItem::Path] + row[RenameItem::OriginalName];
+}
+
+std::string PendingPath(const RenameItem& row, const PlannedRow& planned)
+{
+    return row[RenameItem::Path] + planned.newName;
+}
+
+// For each ok row, the ok row that waits for it to move away, or kNoRow.
+std::vector<std::size_t> Waiters(const RenamePlan& plan)
+{
+    std::vector<std::size_t> waiter(plan.rows.size(), kNoRow);
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        if (plan.rows[i].status == PlanStatus::Ok && plan.rows[i].holder != kNoRow)
+            waiter[plan.rows[i].holder] = i;
+    }
+    return waiter;
+}
+
+// The rows of the chain or cycle that holds `start`, in the order they move: a chain from its
+// free end (the row whose pending name is free), a cycle from start round.
+std::vector<std::size_t> GroupOf(const RenamePlan& plan, const std::vector<std::size_t>& waiter, std::size_t start,
+                                 bool& cycle)
+{
+    std::size_t first = start;
+    cycle = false;
+    while (plan.rows[first].holder != kNoRow) {
+        first = plan.rows[first].holder;
+        if (first == start) {
+            cycle = true;
+            break;
+        }
+    }
+    std::vector<std::size_t> order{first};
+    for (std::size_t next = waiter[first]; next != kNoRow && next != first; next = waiter[next])
+        order.push_back(next);
+    return order;
+}
+
+MoveGroup MovesOf(const std::vector<RenameItem>& rows, const RenamePlan& plan, const std::vector<std::size_t>& order,
+                  bool cycle)
+{
+    MoveGroup group;
+    std::vector<PlannedMove>& moves = group.moves;
+    moves.reserve(order.size() + (cycle ? 1 : 0));
+    std::string temporary;
+    for (const std::size_t row : order) {
+        if (cycle && moves.empty()) {
+            temporary = MovingNameBeside(PendingPath(rows[row], plan.rows[row]));
+            moves.push_back({PresentPath(rows[row]), temporary, kNoRow});
+        } else {
+            moves.push_back({PresentPath(rows[row]), PendingPath(rows[row], plan.rows[row]), row});
+        }
+    }
+    if (cycle)
+        moves.push_back({std::move(temporary), PendingPath(rows[order.front()], plan.rows[order.front()]), order.front()});
+    return group;
+}
+
 class Performer {
 public:
-    Performer(std::vector<RenameItem>& rows, const RenamePlan& plan, bool filesMode, FileOps& ops,
-              PassProgress& progress, RenameLog& log, RenamePassResult& result)
+    Performer(std::vector<RenameItem>& rows, const RenamePlan& plan, std::vector<MoveGroup>& order, bool filesMode,
+              FileOps& ops, PassProgress& progress, RenameLog& log, RenamePassResult& result)
         : m_rows(rows)
         , m_plan(plan)
+        , m_order(order)
         , m_filesMode(filesMode)
         , m_ops(ops)
         , m_progress(progress)
         , m_log(log)
         , m_result(result)
-        , m_waiter(rows.size(), kNoRow)
         , m_visited(rows.size(), false)
     {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (Planned(i).status == PlanStatus::Ok && Planned(i).holder != kNoRow)
-                m_waiter[Planned(i).holder] = i;
-        }
     }
 
     void Run()
     {
+        std::size_t nextGroup = 0;
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             if (m_visited[i])
                 continue;
@@ -40,9 +98,11 @@ public:
                 m_result.end = RenamePassResult::End::Stopped;
                 return;
             }
-            switch (Planned(i).status) {
+            switch (m_plan.rows[i].status) {
             case PlanStatus::Ok:
-                PerformGroupOf(i);
+                if (nextGroup == m_order.size())
+                    throw std::logic_error("The perform order is not the plan's");
+                PerformGroup(m_order[nextGroup++]);
                 break;
             case PlanStatus::Unchanged: {
                 RenameItem& row = m_rows[i];
@@ -61,29 +121,10 @@ public:
     }
 
 private:
-    // One move of a group; row is the row whose item gets its new name by it, or kNoRow for
-    // the move of a cycle's first item out of the way.
-    struct Move {
-        std::string from;
-        std::string to;
-        std::size_t row;
-    };
-
-    const PlannedRow& Planned(std::size_t row) const { return m_plan.rows[row]; }
-
     void Advance(std::size_t row)
     {
         m_visited[row] = true;
         m_progress.Advance(m_advanced++);
-    }
-
-    std::string PresentPath(std::size_t row) const
-    {
-        return m_rows[row][RenameItem::Path] + m_rows[row][RenameItem::OriginalName];
-    }
-    std::string PendingPath(std::size_t row) const
-    {
-        return m_rows[row][RenameItem::Path] + Planned(row).newName;
     }
 
     FileStatus MoveItem(const std::string& from, const std::string& to)
@@ -91,87 +132,55 @@ private:
         return m_filesMode ? m_ops.MoveFile(from, to) : m_ops.ShellRename(from, to);
     }
 
-    // m_order: the rows of the chain or cycle that holds `start`, in the order they move: a
-    // chain from its free end (the row whose pending name is free), a cycle from start round.
-    bool FindGroup(std::size_t start)
-    {
-        std::size_t first = start;
-        bool cycle = false;
-        while (Planned(first).holder != kNoRow) {
-            first = Planned(first).holder;
-            if (first == start) {
-                cycle = true;
-                break;
-            }
-        }
-        m_order.assign(1, first);
-        for (std::size_t next = m_waiter[first]; next != kNoRow && next != first; next = m_waiter[next])
-            m_order.push_back(next);
-        return cycle;
-    }
-
-    // m_moves: a cycle's first item steps aside to a temporary name, the others follow each
-    // other, and the first takes its pending name last.
-    void FindMoves(bool cycle)
-    {
-        m_moves.clear();
-        std::string temporary;
-        for (const std::size_t row : m_order) {
-            if (cycle && m_moves.empty()) {
-                temporary = MovingNameBeside(PendingPath(row));
-                m_moves.push_back({PresentPath(row), temporary, kNoRow});
-            } else {
-                m_moves.push_back({PresentPath(row), PendingPath(row), row});
-            }
-        }
-        if (cycle)
-            m_moves.push_back({std::move(temporary), PendingPath(m_order.front()), m_order.front()});
-    }
-
     void Renamed(std::size_t row)
     {
         RenameItem& item = m_rows[row];
         item[RenameItem::Org] = item[RenameItem::OriginalName];
-        item[RenameItem::NewName] = Planned(row).newName;
+        item[RenameItem::NewName] = m_plan.rows[row].newName;
         ++m_result.handled;
         Advance(row);
     }
 
     // Each move is logged as it is made and its row marked at once, so the log and the rows
     // tell the disk as it is wherever the pass ends.
-    void PerformGroupOf(std::size_t start)
+    void PerformGroup(MoveGroup& group)
     {
-        FindMoves(FindGroup(start));
         std::vector<RenameStep>& steps = m_log.groups.emplace_back().steps;
-        steps.reserve(m_moves.size());
-        for (Move& move : m_moves) {
+        steps.reserve(group.moves.size());
+        for (const PlannedMove& move : group.moves) {
             const FileStatus status = MoveItem(move.from, move.to);
             if (!status.ok) {
-                TakeBack(status.error);
+                TakeBack(group, status.error);
                 return;
             }
-            steps.push_back({std::move(move.from), std::move(move.to)});
+            steps.push_back({move.from, move.to});
+            ++group.made;
             if (move.row != kNoRow)
                 Renamed(move.row);
         }
     }
 
-    // A step failed: the steps made are undone, last first, and every row of the group counts
-    // as failed. Should a step back fail too, the steps before it stay made and logged.
-    void TakeBack(const std::string& reason)
+    // A move failed: the moves made are undone, last first, and every row of the group counts
+    // as failed. Should a move back fail too, the moves before it stay made and logged.
+    void TakeBack(MoveGroup& group, const std::string& reason)
     {
         std::vector<RenameStep>& steps = m_log.groups.back().steps;
         while (!steps.empty()) {
             const RenameStep& step = steps.back();
             if (!MoveItem(step.to, step.from).ok)
                 break;
-            if (const std::size_t row = m_moves[steps.size() - 1].row; row != kNoRow)
+            if (const std::size_t row = group.moves[steps.size() - 1].row; row != kNoRow)
                 m_rows[row][RenameItem::NewName].clear();
             steps.pop_back();
+            --group.made;
         }
         if (steps.empty())
             m_log.groups.pop_back();
-        std::vector<std::size_t> failed = m_order;
+        std::vector<std::size_t> failed;
+        for (const PlannedMove& move : group.moves) {
+            if (move.row != kNoRow)
+                failed.push_back(move.row);
+        }
         std::sort(failed.begin(), failed.end());
         for (const std::size_t row : failed) {
             m_result.failures.Note(m_rows[row][RenameItem::OriginalName], reason);
@@ -185,25 +194,49 @@ private:
 
     std::vector<RenameItem>& m_rows;
     const RenamePlan& m_plan;
+    std::vector<MoveGroup>& m_order;
     bool m_filesMode;
     FileOps& m_ops;
     PassProgress& m_progress;
     RenameLog& m_log;
     RenamePassResult& m_result;
-    std::vector<std::size_t> m_waiter;
     std::vector<bool> m_visited;
-    std::vector<std::size_t> m_order;  // the group at hand
-    std::vector<Move> m_moves;
     std::size_t m_advanced = 0;
 };
 
 } // namespace
 
-void PerformPlan(std::vector<RenameItem>& rows, const RenamePlan& plan, bool filesMode, FileOps& ops,
-                 PassProgress& progress, RenameLog& log, RenamePassResult& result)
+std::vector<MoveGroup> PerformOrder(const std::vector<RenameItem>& rows, const RenamePlan& plan)
+{
+    if (plan.rows.size() != rows.size())
+        throw std::logic_error("The rename plan is not the list's");
+    const std::vector<std::size_t> waiter = Waiters(plan);
+    std::vector<bool> grouped(rows.size(), false);
+    std::vector<MoveGroup> groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (grouped[i] || plan.rows[i].status != PlanStatus::Ok)
+            continue;
+        bool cycle = false;
+        const std::vector<std::size_t> order = GroupOf(plan, waiter, i, cycle);
+        for (const std::size_t row : order)
+            grouped[row] = true;
+        groups.push_back(MovesOf(rows, plan, order, cycle));
+    }
+    return groups;
+}
+
+void PerformPlan(std::vector<RenameItem>& rows, const RenamePlan& plan, std::vector<MoveGroup>& order,
+                 bool filesMode, FileOps& ops, PassProgress& progress, RenameLog& log, RenamePassResult& result)
 {
     result = {};
     if (plan.rows.size() != rows.size())
         throw std::logic_error("The rename plan is not the list's");
-    Performer(rows, plan, filesMode, ops, progress, log, result).Run();
+    Performer(rows, plan, order, filesMode, ops, progress, log, result).Run();
+}
+
+void PerformPlan(std::vector<RenameItem>& rows, const RenamePlan& plan, bool filesMode, FileOps& ops,
+                 PassProgress& progress, RenameLog& log, RenamePassResult& result)
+{
+    std::vector<MoveGroup> order = PerformOrder(rows, plan);
+    PerformPlan(rows, plan, order, filesMode, ops, progress, log, result);
 }

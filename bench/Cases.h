@@ -21,3 +21,4 @@ CaseResult CopyCase(const BenchContext& context);
 CaseResult CsvCase(const BenchContext& context);
 CaseResult M3uCase(const BenchContext& context);
 CaseResult PreviewCase(const BenchContext& context);
+CaseResult HistoryCase(const BenchContext& context);

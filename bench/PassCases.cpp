@@ -2,6 +2,7 @@
 
 #include "batch/CopyPass.h"
 #include "batch/FolderNamesCache.h"
+#include "batch/RecordedRename.h"
 #include "batch/RenamePass.h"
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
@@ -69,12 +70,6 @@ struct RenameFixture {
         return rows;
     }
 
-    RenamePlan Plan(const std::vector<RenameItem>& rows) const
-    {
-        FolderNamesCache folders(SystemFileOps());
-        return PlanRename(rows, settings, folders);
-    }
-
     void Move(const std::vector<std::string>& from, const std::vector<std::string>& to) const
     {
         for (std::size_t i = 0; i < from.size(); ++i) {
@@ -86,39 +81,46 @@ struct RenameFixture {
 
 } // namespace
 
+// The pass as F2 runs it: the plan first (not timed, as F2 computes it before it shows the
+// progress window), then the record of the pass written and flushed, the moves, and the mark
+// that ends the record. The two sides take turns, so a swing of the disk's write-back falls on
+// a run, not on a side.
 CaseResult RenameCase(const BenchContext& context)
 {
     const RenameFixture fixture(context.scratch, context.files);
+    const std::string records = context.scratch + "rename-records/";
     CaseResult result;
     result.n = context.files;
     bool renamedOnDisk = false;
-    // The plan is computed before the pass, as F2 does before it shows the progress window. The
-    // two sides take turns, so a swing of the disk's write-back falls on a run, not on a side.
     RenamedModel renamed;
     const auto view = ShowTable(&renamed);
     RenamePlan plan;
     RenameLog log;
+    FolderNamesCache folders(SystemFileOps());
     TimeInTurns(result, [&] {
         if (renamedOnDisk)
             fixture.Move(fixture.newNames, fixture.oldNames);
         renamedOnDisk = true;
         renamed.Clear();
         renamed.Append(fixture.Rows());
-        plan = fixture.Plan(renamed.Rows());
+        folders.Clear();
+        plan = PlanRename(renamed.Rows(), fixture.settings, folders);
         log = {};
     }, [&] { fixture.Move(fixture.oldNames, fixture.newNames); }, [&] {
         PumpingProgress progress;
         RenamePassResult passed;
-        PerformPlan(renamed.MutableRows(), plan, true, SystemFileOps(), progress, log, passed);
+        PerformRecorded(renamed.MutableRows(), plan, true, SystemFileOps(), progress, log, passed, folders, records);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     fixture.Move(fixture.newNames, fixture.oldNames);
     return result;
 }
 
+// Undo Rename after a recorded pass: the moves back and the marks on the pass's record.
 CaseResult UndoCase(const BenchContext& context)
 {
     const RenameFixture fixture(context.scratch, context.files);
+    const std::string records = context.scratch + "undo-records/";
     CaseResult result;
     result.n = context.files;
     RenamedModel renamed;
@@ -130,11 +132,13 @@ CaseResult UndoCase(const BenchContext& context)
         PumpingProgress progress;
         RenamePassResult passed;
         log = {};
-        PerformPlan(renamed.MutableRows(), fixture.Plan(renamed.Rows()), true, SystemFileOps(), progress, log, passed);
+        FolderNamesCache folders(SystemFileOps());
+        const RenamePlan plan = PlanRename(renamed.Rows(), fixture.settings, folders);
+        PerformRecorded(renamed.MutableRows(), plan, true, SystemFileOps(), progress, log, passed, folders, records);
     }, [&] { fixture.Move(fixture.newNames, fixture.oldNames); }, [&] {
         PumpingProgress progress;
         UndoPassResult undone;
-        UndoRows(renamed.MutableRows(), log, true, SystemFileOps(), progress, undone);
+        UndoRecordedRows(renamed.MutableRows(), log, true, SystemFileOps(), progress, undone);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
     return result;

@@ -1,6 +1,7 @@
 #include "bench/Cases.h"
 
 #include "batch/FolderNamesCache.h"
+#include "batch/RecordedRename.h"
 #include "batch/RenamePerform.h"
 #include "batch/RenamePlan.h"
 #include "batch/RenamedModel.h"
@@ -66,21 +67,24 @@ RenamePassSettings ShiftSettings()
     return settings;
 }
 
-// A plan carried out on the shown rename list, as F2 does after its checks, taking turns with
-// the baseline.
-void TimePerform(CaseResult& result, RenamedModel& renamed, const std::function<void()>& reset,
-                 const std::function<RenamePlan()>& plan, const std::function<void()>& baseline)
+// A plan carried out on the shown rename list with its record, as F2 does after its checks,
+// taking turns with the baseline. plan reads the folders through the cache it is given.
+void TimePerform(CaseResult& result, RenamedModel& renamed, const std::string& records,
+                 const std::function<void()>& reset, const std::function<RenamePlan(FolderNamesCache&)>& plan,
+                 const std::function<void()>& baseline)
 {
     RenamePlan planned;
     RenameLog log;
+    FolderNamesCache folders(SystemFileOps());
     TimeInTurns(result, [&] {
         reset();
         log = {};
-        planned = plan();
+        folders.Clear();
+        planned = plan(folders);
     }, baseline, [&] {
         PumpingProgress progress;
         RenamePassResult passed;
-        PerformPlan(renamed.MutableRows(), planned, true, SystemFileOps(), progress, log, passed);
+        PerformRecorded(renamed.MutableRows(), planned, true, SystemFileOps(), progress, log, passed, folders, records);
         renamed.CellsChanged(0, renamed.rowCount() - 1);
     });
 }
@@ -130,7 +134,7 @@ CaseResult ShiftCase(const BenchContext& context)
     RenamedModel renamed;
     const auto view = ShowTable(&renamed);
     const RenamePassSettings settings = ShiftSettings();
-    TimePerform(result, renamed, [&] {
+    TimePerform(result, renamed, context.scratch + "shift-records/", [&] {
         if (shifted) {
             for (std::size_t i = 0; i < count; ++i)
                 RawMove(folder + Numbered("s", i + 1), folder + Numbered("s", i));
@@ -138,8 +142,7 @@ CaseResult ShiftCase(const BenchContext& context)
         shifted = true;
         renamed.Clear();
         renamed.Append(RowsOf(folder, count, "s"));
-    }, [&] {
-        FolderNamesCache folders(SystemFileOps());
+    }, [&](FolderNamesCache& folders) {
         return PlanRename(renamed.Rows(), settings, folders);
     }, [&] {
         for (std::size_t i = count; i-- > 0;)
@@ -161,11 +164,10 @@ CaseResult SwapCase(const BenchContext& context)
     std::vector<std::string> swapped(2 * pairs);
     for (std::size_t i = 0; i < swapped.size(); ++i)
         swapped[i] = Numbered("w", i ^ 1);
-    TimePerform(result, renamed, [&] {
+    TimePerform(result, renamed, context.scratch + "swap-records/", [&] {
         renamed.Clear();
         renamed.Append(RowsOf(folder, 2 * pairs, "w"));
-    }, [&] {
-        FolderNamesCache folders(SystemFileOps());
+    }, [&](FolderNamesCache& folders) {
         return CheckPlan(renamed.Rows(), swapped, true, folders);
     }, [&] {
         for (std::size_t i = 0; i < 2 * pairs; i += 2) {

@@ -24,6 +24,7 @@ constexpr NamedCase kCases[] = {
     {"plan", PlanCase},           {"rename", RenameCase},       {"undo", UndoCase},
     {"shift", ShiftCase},         {"swap", SwapCase},           {"copy", CopyCase},
     {"csv", CsvCase},             {"m3u", M3uCase},             {"preview", PreviewCase},
+    {"history", HistoryCase},
 };
 
 constexpr std::size_t kFullSize = 100000;

@@ -257,7 +257,7 @@ FolderNames ReadNames(const std::string& folder)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        names.entries.push_back({name, IsFolderEntry(folderFd, *entry)});
+        names.entries.push_back({name, IsFolderEntry(folderFd, *entry), entry->d_ino});
     }
     ::closedir(dir);
     return names;
@@ -289,6 +289,12 @@ FileOps& SystemFileOps()
 {
     static SystemOps ops;
     return ops;
+}
+
+std::uint64_t ItemIdentity(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 FileStatus MoveFileByLink(const std::string& from, const std::string& to)

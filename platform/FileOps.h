@@ -2,6 +2,7 @@
 
 #include "platform/FileAccess.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
+    // The entry's inode number as the listing gives it: what tells an item from another that
+    // later takes its name.
+    std::uint64_t id = 0;
 };
 
 // The entries of one folder as a single listing gives them, without a stat per entry; "." and
@@ -48,6 +52,10 @@ public:
 };
 
 FileOps& SystemFileOps();
+
+// The inode number of the entry at path (a link itself, not what it points to); 0 when there is
+// no such entry.
+std::uint64_t ItemIdentity(const std::string& path);
 
 // MoveFile with the route it takes by itself where the file system rejects RENAME_NOREPLACE:
 // link + unlink, which equally refuses an existing target. Declared so tests reach that route

@@ -348,8 +348,8 @@ private slots:
         QCOMPARE(Lines(Snapshot(m_root)), Lines(before));
     }
 
-    // One listing gives every name and whether it is a folder: a link counts as what it points
-    // to, a dangling link as a file, since its name is taken all the same.
+    // One listing gives every name, its inode number and whether it is a folder: a link counts
+    // as what it points to, a dangling link as a file, since its name is taken all the same.
     void readFolderNames()
     {
         QCOMPARE(::mkdir((m_root + "folder").c_str(), 0755), 0);
@@ -363,8 +363,11 @@ private slots:
         QVERIFY(names.readable);
         QVERIFY(!names.ignoresCase);
         std::map<std::string, bool> entries;
-        for (const FolderEntry& entry : names.entries)
+        for (const FolderEntry& entry : names.entries) {
             entries[entry.name] = entry.isFolder;
+            // The listing's inode number is the entry's own, a link's and not its target's.
+            QCOMPARE(entry.id, ItemIdentity(m_root + entry.name));
+        }
         QCOMPARE(names.entries.size(), entries.size());
         const std::map<std::string, bool> expected{{"folder", true}, {"file", false}, {"caf\xc3\xa9 \xff", false},
             {"link to folder", true}, {"link to file", false}, {"dangling", false}};
