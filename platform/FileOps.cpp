@@ -193,9 +193,11 @@ FileStatus CopyFile(const std::string& from, const std::string& to)
     // else should not carry them), whatever the umask took away at creation.
     if (error == 0 && (permissions & ProcessUmask()) != 0 && ::fchmod(out.Get(), permissions) != 0)
         error = errno;
-    // On the disk before it is renamed into place. The source's time comes only after this
-    // flush, which may take long: with it, the temporary looks stale to another run's sweep.
-    if (error == 0 && ::fdatasync(out.Get()) != 0)
+    // On the disk before it replaces an old file, so a crash leaves the old file or the whole
+    // copy. A new target replaces nothing, and a flush per file would make copying many small
+    // files many times slower. The source's time comes only after this flush, which may take
+    // long: with it, the temporary looks stale to another run's sweep.
+    if (error == 0 && replacing && ::fdatasync(out.Get()) != 0)
         error = errno;
     if (error == 0 && ::futimens(out.Get(), times) != 0)
         error = errno;
