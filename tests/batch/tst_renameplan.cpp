@@ -50,12 +50,12 @@ public:
     }
 
     // The rows, and their pending names in `names`.
-    std::vector<RenameItem> Rows(const QStringList& specs, std::vector<std::string>& names) const
+    std::vector<RenameItem> Rows(const QStringList& entries, std::vector<std::string>& names) const
     {
         std::vector<RenameItem> rows;
-        for (const QString& spec : specs) {
-            const bool done = !spec.contains(u'>');
-            const QStringList parts = spec.split(done ? u'=' : u'>');
+        for (const QString& entry : entries) {
+            const bool done = !entry.contains(u'>');
+            const QStringList parts = entry.split(done ? u'=' : u'>');
             RenameItem row;
             row[RenameItem::OriginalName] = Bytes(parts[0]);
             row[RenameItem::Path] = Path();
