@@ -1,4 +1,5 @@
 #include "tags/Id3v2Tag.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/ByteText.h"
 #include "tests/support/Id3v2Bytes.h"
 
@@ -410,20 +411,18 @@ void Id3v2TagTest::fullDisk()
     QFETCH(int, padding);
     QFETCH(bool, written);
 
-    const QTemporaryDir mountPoint;
-    const QByteArray point = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallDisk disk;
+    if (!disk.Mounted())
         QSKIP("cannot mount a small file system here");
-    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
 
-    const std::string path = point.toStdString() + "/song.mp3";
+    const std::string path = disk.Path() + "/song.mp3";
     const QByteArray before = Id3Tag(4, {Id3Text(4, "TIT2", "Old"), Id3Picture(4)}, padding) + MpegAudio(20);
     {
         QFile song(QString::fromStdString(path));
         QVERIFY(song.open(QIODevice::WriteOnly));
         QCOMPARE(song.write(before), before.size());
     }
-    const int filler = ::open(point + "/filler", O_WRONLY | O_CREAT, 0644);
+    const int filler = ::open((disk.Path() + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(filler >= 0);
     const QByteArray page(4096, 'f');
     while (::write(filler, page.constData(), page.size()) > 0) {
@@ -436,7 +435,7 @@ void Id3v2TagTest::fullDisk()
     const FileStatus saved = tag.Save();
     QCOMPARE(saved.ok, written);
     QCOMPARE(Contents(path) == before, !written);
-    QCOMPARE(QDir(QString::fromUtf8(point)).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(QString::fromStdString(disk.Path())).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("filler"), QStringLiteral("song.mp3")}));
     if (!written)
         QVERIFY(saved.error.find(std::strerror(ENOSPC)) != std::string::npos);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include "tests/support/SmallDisk.h"
 #include "tests/support/ByteText.h"
 
 #include <QTest>
@@ -581,13 +582,11 @@ void MP3TagTest::fullDisk()
     QFETCH(QByteArray, file);
     QFETCH(int, size);
 
-    const QTemporaryDir mountPoint;
-    const QByteArray point = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallDisk disk;
+    if (!disk.Mounted())
         QSKIP("cannot mount a small file system here");
-    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
 
-    const std::string path = point.toStdString() + "/song.mp3";
+    const std::string path = disk.Path() + "/song.mp3";
     {
         QFile song(QString::fromStdString(path));
         QVERIFY(song.open(QIODevice::WriteOnly));
@@ -595,7 +594,7 @@ void MP3TagTest::fullDisk()
         QVERIFY(song.resize(size));
     }
     const QByteArray before = Contents(path);
-    const int filler = ::open(point + "/filler", O_WRONLY | O_CREAT, 0644);
+    const int filler = ::open((disk.Path() + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(filler >= 0);
     const QByteArray page(4096, 'f');
     while (::write(filler, page.constData(), page.size()) > 0) {
